@@ -1,0 +1,17 @@
+#pragma once
+// Whole-file reads and atomic writes. A write goes to a temporary file in the same folder, is
+// flushed to disk, renamed over the old file and the folder is synced: a crash leaves the old
+// file or the new one, never a torn or empty one.
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+bool WriteFileAtomic(const std::string& path, const std::string& bytes);
+// Refuses (returns nothing, with a log line) files larger than maxBytes.
+std::optional<std::string> ReadFile(const std::string& path, std::size_t maxBytes = 64u << 20);
+bool FileExists(const std::string& path);
+bool MakeDirectories(const std::string& path);
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+// The one seedable random generator of the app. Every draw goes through it, so a seeded
+// run repeats exactly; the mapping to ranges is ours, not the standard library's, so the
+// sequence is the same on every platform.
+#include <cstdint>
+
+namespace engine {
+
+class Random {
+public:
+    explicit Random(std::uint64_t seed = 1) { Seed(seed); }
+    void Seed(std::uint64_t seed);
+
+    // Integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
+    int Range(int minInclusive, int maxExclusive);
+    // Float in [minInclusive, maxInclusive].
+    float Range(float minInclusive, float maxInclusive);
+    // Float in [0, 1].
+    float Value();
+    std::uint64_t NextU64();
+
+    // The app-wide generator.
+    static Random& Shared();
+
+private:
+    std::uint64_t s_[4]{};
+};
+
+}  // namespace engine
