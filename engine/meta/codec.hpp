@@ -215,6 +215,9 @@ struct Codec<BoundEvent> {
     static std::string Name() { return "BoundEvent"; }
 };
 
+template <typename A>
+A ConvertArg(const Value& v);
+
 // Fluent registration, one line per field, operation or routine:
 //   Register<DoActionAfterTime, Component>("DoActionAfterTime")
 //       .Field("timeDelay", &DoActionAfterTime::timeDelay)

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/atomic_file.hpp"
+#include "engine/core/event.hpp"
+#include "engine/core/paths.hpp"
+#include "engine/core/stored_settings.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        path = fs::temp_directory_path() / ("zb-test-" + std::to_string(::getpid()) + "-" +
+                                            testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+TEST(StoredSettings, ValuesSurviveAReload) {
+    TempDir dir;
+    const std::string file = (dir.path / "settings.json").string();
+    {
+        engine::StoredSettings s(file);
+        s.SetInt("TopScore", 12345);
+        s.SetFloat("volume", 0.25f);
+        s.SetString("name", "Niño");
+    }
+    engine::StoredSettings s(file);
+    EXPECT_EQ(s.GetInt("TopScore"), 12345);
+    EXPECT_FLOAT_EQ(s.GetFloat("volume"), 0.25f);
+    EXPECT_EQ(s.GetString("name"), "Niño");
+    EXPECT_EQ(s.GetInt("missing", 7), 7);
+    EXPECT_EQ(s.GetInt("name", -1), -1) << "a value of another kind reads as the fallback";
+    // No temporary file is left behind.
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(dir.path)) files += e.is_regular_file();
+    EXPECT_EQ(files, 1);
+}
+
+TEST(StoredSettings, UnreadableFileStartsEmptyAndIsReplacedOnTheNextSave) {
+    TempDir dir;
+    const std::string file = (dir.path / "settings.json").string();
+    std::ofstream(file) << "{ not json";
+    engine::StoredSettings s(file);
+    EXPECT_FALSE(s.HasKey("TopScore"));
+    s.SetInt("TopScore", 3);
+    EXPECT_EQ(engine::StoredSettings(file).GetInt("TopScore"), 3);
+}
+
+TEST(AtomicFile, WriteReplacesWholeAndReadRefusesOversizedFiles) {
+    TempDir dir;
+    const std::string file = (dir.path / "sub" / "a.bin").string();
+    ASSERT_TRUE(engine::WriteFileAtomic(file, std::string("first")));
+    ASSERT_TRUE(engine::WriteFileAtomic(file, std::string("second\0x", 8)));
+    EXPECT_EQ(*engine::ReadFile(file), std::string("second\0x", 8));
+    EXPECT_FALSE(engine::ReadFile(file, 4).has_value());
+    EXPECT_FALSE(engine::ReadFile((dir.path / "none").string()).has_value());
+}
+
+TEST(Paths, JoinUsesOneSeparatorAndSceneFoldersAreSeparate) {
+    EXPECT_EQ(engine::paths::Join("/data", "/Highscore.sav"), "/data/Highscore.sav");
+    EXPECT_EQ(engine::paths::Join("/data/", "/Highscore.sav"), "/data/Highscore.sav");
+    EXPECT_EQ(engine::paths::Join("/data", "video.mp4"), "/data/video.mp4");
+    TempDir dir;
+    engine::paths::SetDataFolder(dir.path.string());
+    const std::string eggs = engine::paths::SceneDataFolder("RainingEggs");
+    const std::string bird = engine::paths::SceneDataFolder("Bird");
+    EXPECT_NE(eggs, bird);
+    EXPECT_TRUE(fs::is_directory(eggs));
+}
+
+TEST(Event, ListenersMayUnsubscribeWhileTheEventIsRaised) {
+    engine::Event<int> e;
+    std::vector<int> seen;
+    engine::Event<int>::Token second = 0;
+    e.Subscribe([&](int v) {
+        seen.push_back(v);
+        e.Unsubscribe(second);  // removes a later listener during the call
+    });
+    second = e.Subscribe([&](int v) { seen.push_back(v * 10); });
+    e.Subscribe([&](int v) { seen.push_back(v * 100); });
+    e.Invoke(1);
+    e.Invoke(2);
+    EXPECT_EQ(seen, (std::vector<int>{1, 100, 2, 200}));
+}
+
+}  // namespace
