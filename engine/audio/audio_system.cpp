@@ -1,0 +1,228 @@
+#include "engine/audio/audio_system.hpp"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+
+#include "engine/audio/al_error.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/core/log.hpp"
+
+namespace engine::audio {
+
+namespace {
+
+std::string DeviceName(ALCdevice* device) {
+    const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
+    return name ? std::string(name) : std::string("the sound device");
+}
+
+}  // namespace
+
+struct AudioSystem::Mixer {
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    LPALCRENDERSAMPLESSOFT render = nullptr;  // set on the loopback only
+    std::vector<ALuint> allSources;
+    std::vector<ALuint> freeSources;
+    bool exhausted = false;  // logged that no source was left; reset when one comes back
+};
+
+AudioSystem::AudioSystem(AudioOutput output) {
+    bool opened = false;
+    if (output == AudioOutput::Device) opened = OpenDevice();
+    if (output == AudioOutput::Loopback) opened = OpenLoopback();
+    clips_ = std::make_unique<ClipCache>(opened ? ClipDecode::Samples : ClipDecode::HeaderOnly);
+}
+
+AudioSystem::~AudioSystem() {
+    // Sources may outlive the system only in odd teardown orders; they then go silent.
+    for (AudioSource* s : sources_) s->Forget();
+    sources_.clear();
+    CloseMixer();
+}
+
+bool AudioSystem::OpenDevice() {
+    ALCdevice* device = alcOpenDevice(nullptr);
+    if (!device) {
+        log::Error("audio: no sound device could be opened; sound sources run silently");
+        return false;
+    }
+    ALCcontext* context = alcCreateContext(device, nullptr);
+    if (!context || !alcMakeContextCurrent(context)) {
+        log::Error("audio: {} could not start mixing; sound sources run silently", DeviceName(device));
+        if (context) alcDestroyContext(context);
+        alcCloseDevice(device);
+        return false;
+    }
+    mixer_ = std::make_unique<Mixer>();
+    mixer_->device = device;
+    mixer_->context = context;
+    log::Info("audio: playing on {}", DeviceName(device));
+    return true;
+}
+
+bool AudioSystem::OpenLoopback() {
+    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+        log::Error("audio: the mixer has no loopback device (ALC_SOFT_loopback); sound sources run silently");
+        return false;
+    }
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
+        alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+    auto render =
+        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    ALCdevice* device = open ? open(nullptr) : nullptr;
+    if (!device || !supported || !render ||
+        !supported(device, kLoopbackRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
+        log::Error("audio: the loopback device could not be opened; sound sources run silently");
+        if (device) alcCloseDevice(device);
+        return false;
+    }
+    // No limiter and no HRTF: what is measured is the plain sum of the sources.
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY,
+                                 kLoopbackRate,
+                                 ALC_HRTF_SOFT,
+                                 ALC_FALSE,
+                                 ALC_OUTPUT_LIMITER_SOFT,
+                                 ALC_FALSE,
+                                 0};
+    ALCcontext* context = alcCreateContext(device, attributes);
+    if (!context || !alcMakeContextCurrent(context)) {
+        log::Error("audio: the loopback device could not start mixing; sound sources run silently");
+        if (context) alcDestroyContext(context);
+        alcCloseDevice(device);
+        return false;
+    }
+    mixer_ = std::make_unique<Mixer>();
+    mixer_->device = device;
+    mixer_->context = context;
+    mixer_->render = render;
+    return true;
+}
+
+void AudioSystem::CloseMixer() {
+    if (!mixer_) {
+        clips_.reset();
+        return;
+    }
+    MakeCurrent();
+    if (!mixer_->allSources.empty())
+        alDeleteSources(static_cast<ALsizei>(mixer_->allSources.size()), mixer_->allSources.data());
+    if (clips_) clips_->Clear();
+    clips_.reset();
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(mixer_->context);
+    alcCloseDevice(mixer_->device);
+    mixer_.reset();
+}
+
+bool AudioSystem::mixing() const {
+    return mixer_ != nullptr;
+}
+bool AudioSystem::isLoopback() const {
+    return mixer_ && mixer_->render;
+}
+
+bool AudioSystem::MakeCurrent() const {
+    if (!mixer_) return false;
+    // Only one context is current per process; another world's system may have taken it.
+    if (alcGetCurrentContext() != mixer_->context) alcMakeContextCurrent(mixer_->context);
+    return true;
+}
+
+std::vector<float> AudioSystem::Render(int frames) {
+    if (!isLoopback()) {
+        log::Error("audio: Render needs the loopback output");
+        return {};
+    }
+    if (frames <= 0) return {};
+    std::vector<float> out(static_cast<std::size_t>(frames) * kLoopbackChannels);
+    mixer_->render(mixer_->device, out.data(), frames);
+    return out;
+}
+
+std::shared_ptr<const ClipData> AudioSystem::Clip(const AudioClip& clip) {
+    // Buffers belong to the context they are made in.
+    MakeCurrent();
+    return clips_->Get(clip);
+}
+
+void AudioSystem::SetListenerVolume(float volume) {
+    listenerVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    if (!MakeCurrent()) return;
+    alListenerf(AL_GAIN, listenerVolume_);
+    if (const ALenum error = alGetError(); error != AL_NO_ERROR)
+        log::Error("audio: setting the listener volume failed: {}", AlErrorText(error));
+}
+
+int AudioSystem::PlayingSourceCount() const {
+    int count = 0;
+    for (const AudioSource* s : sources_) count += s->PlayingVoiceCount();
+    return count;
+}
+
+std::size_t AudioSystem::mixerSourceCount() const {
+    return mixer_ ? mixer_->allSources.size() : 0;
+}
+
+void AudioSystem::OnEndOfFrame() {
+    MakeCurrent();
+    for (AudioSource* s : sources_) s->Sync();
+}
+
+AudioSystem& AudioSystem::Fallback() {
+    // Never destroyed, so no teardown order can leave a source pointing at a dead system.
+    static AudioSystem* fallback = new AudioSystem(AudioOutput::Silent);
+    return *fallback;
+}
+
+unsigned AudioSystem::AcquireSource() {
+    if (!MakeCurrent()) return 0;
+    if (!mixer_->freeSources.empty()) {
+        const ALuint source = mixer_->freeSources.back();
+        mixer_->freeSources.pop_back();
+        return source;
+    }
+    alGetError();
+    ALuint source = 0;
+    alGenSources(1, &source);
+    if (alGetError() != AL_NO_ERROR || source == 0) {
+        if (!mixer_->exhausted)
+            log::Error("audio: the mixer has no sound source left ({} in use); further sounds play silently",
+                       mixer_->allSources.size());
+        mixer_->exhausted = true;
+        return 0;
+    }
+    // Sound here is flat: every source sits on the listener, so nothing is panned or attenuated.
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(source, AL_POSITION, 0, 0, 0);
+    alSourcef(source, AL_ROLLOFF_FACTOR, 0);
+    if (const ALenum error = alGetError(); error != AL_NO_ERROR)
+        log::Error("audio: setting up a sound source failed: {}", AlErrorText(error));
+    mixer_->allSources.push_back(source);
+    return source;
+}
+
+void AudioSystem::ReleaseSource(unsigned source) {
+    if (!mixer_ || source == 0) return;
+    mixer_->freeSources.push_back(source);
+    mixer_->exhausted = false;
+}
+
+void AudioSystem::Attach(AudioSource& source) {
+    if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end()) sources_.push_back(&source);
+}
+
+void AudioSystem::Detach(AudioSource& source) {
+    std::erase(sources_, &source);
+}
+
+}  // namespace engine::audio

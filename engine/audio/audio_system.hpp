@@ -1,0 +1,80 @@
+#pragma once
+// The sound layer of a world: the mixer (the default sound device, or a loopback device whose
+// output a test reads back), the clip cache, the pool of mixer sources and the listener volume.
+// Added with world.AddSystem<AudioSystem>(AudioOutput::...). When no device can be opened the
+// system logs one error and sources keep their state silently; nothing else changes for them.
+#include <memory>
+#include <vector>
+
+#include "engine/audio/clip_cache.hpp"
+#include "engine/core/assets.hpp"
+#include "engine/core/world.hpp"
+
+namespace engine::audio {
+
+class AudioSource;
+
+enum class AudioOutput {
+    Device,    // the platform's default sound device
+    Loopback,  // mixed on demand into memory through Render (tests)
+    Silent,    // no mixer at all: sources only keep their state
+};
+
+class AudioSystem final : public WorldSystem {
+  public:
+    explicit AudioSystem(AudioOutput output = AudioOutput::Device);
+    ~AudioSystem() override;
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    // True while a mixer runs; false when sources keep their state silently.
+    bool mixing() const;
+    bool isLoopback() const;
+
+    // The loopback device's format: interleaved stereo floats at this rate.
+    static constexpr int kLoopbackRate = 48000;
+    static constexpr int kLoopbackChannels = 2;
+    // Mixes the next `frames` frames of everything that plays. Sources advance by exactly that
+    // much, whatever the world's clock does. Empty, with a log line, unless on the loopback.
+    std::vector<float> Render(int frames);
+
+    // The decoded clip (loaded on first use); null for an empty clip reference.
+    std::shared_ptr<const ClipData> Clip(const AudioClip& clip);
+
+    // The volume of everything heard, 0..1, on top of each source's own.
+    void SetListenerVolume(float volume);
+    float listenerVolume() const { return listenerVolume_; }
+
+    // Playbacks under way now, main clips and one-shots, muted ones included; paused ones not.
+    int PlayingSourceCount() const;
+    // Mixer sources made so far; they are recycled, so this stays at the most ever used at once.
+    std::size_t mixerSourceCount() const;
+
+    // Field changes of the frame reach the mixer here; finished one-shots give back their source.
+    void OnEndOfFrame() override;
+
+    // Worlds without an AudioSystem of their own get this one: silent, shared, never destroyed.
+    static AudioSystem& Fallback();
+
+    // Used by AudioSource.
+    // A mixer source, or 0 to play silently (no mixer, or the mixer has no source left).
+    unsigned AcquireSource();
+    void ReleaseSource(unsigned source);
+    void Attach(AudioSource& source);
+    void Detach(AudioSource& source);
+    // Makes this system's mixer the one the next calls go to; false without a mixer.
+    bool MakeCurrent() const;
+
+  private:
+    struct Mixer;
+    bool OpenDevice();
+    bool OpenLoopback();
+    void CloseMixer();
+
+    std::unique_ptr<Mixer> mixer_;
+    std::unique_ptr<ClipCache> clips_;
+    std::vector<AudioSource*> sources_;
+    float listenerVolume_ = 1;
+};
+
+}  // namespace engine::audio
