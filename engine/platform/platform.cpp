@@ -1,0 +1,351 @@
+#include "engine/platform/platform.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/log.hpp"
+
+namespace engine::platform {
+
+namespace {
+
+Platform* gCurrent = nullptr;
+
+int KeyCodeOf(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<int>('a' + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<int>('0' + (k - SDLK_0));
+    switch (k) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:  // Android's back key arrives as this
+            return Input::Code(Key::Escape);
+        case SDLK_RETURN: return Input::Code(Key::Return);
+        case SDLK_SPACE: return Input::Code(Key::Space);
+        case SDLK_BACKSPACE: return Input::Code(Key::Backspace);
+        case SDLK_TAB: return Input::Code(Key::Tab);
+        case SDLK_LEFT: return Input::Code(Key::Left);
+        case SDLK_RIGHT: return Input::Code(Key::Right);
+        case SDLK_UP: return Input::Code(Key::Up);
+        case SDLK_DOWN: return Input::Code(Key::Down);
+        default: return -1;
+    }
+}
+
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
+Platform::Platform(World& world, PlatformOptions options) : world_(world), options_(std::move(options)) {
+    clearColor = options_.clearColor;
+    previous_ = gCurrent;
+    gCurrent = this;
+    Input::Shared().Reset();
+
+    const bool headless = options_.mode == DisplayMode::Headless;
+    if (headless && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+        videoReady_ = true;
+    } else {
+        log::Error("SDL video could not start: {}", SDL_GetError());
+    }
+    if (TTF_Init() != 0) log::Error("SDL_ttf could not start: {}", TTF_GetError());
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) log::Error("SDL_image has no PNG: {}", IMG_GetError());
+
+    if (!headless && videoReady_) {
+        const int w = options_.width > 0 ? options_.width : 540;
+        const int h = options_.height > 0 ? options_.height : 960;
+        window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) log::Error("no window: {}", SDL_GetError());
+        if (window_) {
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            if (!renderer_) {
+                log::Warning("no accelerated renderer ({}); drawing in software", SDL_GetError());
+                renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            }
+            if (!renderer_) log::Error("no renderer: {}", SDL_GetError());
+        }
+    }
+    if (!renderer_) {
+        if (!headless) log::Warning("drawing offscreen instead of in a window");
+        if (window_) SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        options_.mode = DisplayMode::Headless;
+        CreateHeadless(options_.width > 0 ? options_.width : 1080, options_.height > 0 ? options_.height : 1920);
+    }
+    if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    textures_ = std::make_unique<TextureCache>(renderer_);
+    texts_ = std::make_unique<TextCache>(renderer_);
+    RefreshFrameSize();
+    orientationToken_ =
+        Screen::Shared().orientationChanged.Subscribe([this](ScreenOrientation o) { OnOrientationChanged(o); });
+    // A frame that does not match the orientation already in force turns to it now.
+    OnOrientationChanged(Screen::Shared().orientation());
+}
+
+Platform::~Platform() {
+    Screen::Shared().orientationChanged.Unsubscribe(orientationToken_);
+    textures_.reset();
+    texts_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+    TTF_Quit();
+    IMG_Quit();
+    if (videoReady_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (gCurrent == this) gCurrent = previous_;
+}
+
+Platform* Platform::Current() { return gCurrent; }
+
+bool Platform::CreateHeadless(int width, int height) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
+                                                          SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!renderer) {
+        log::Error("no offscreen renderer at {} x {}: {}", width, height, SDL_GetError());
+        if (surface) SDL_FreeSurface(surface);
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    // Textures belong to the renderer that made them.
+    if (textures_) textures_->SetRenderer(renderer);
+    if (texts_) texts_->SetRenderer(renderer);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    surface_ = surface;
+    renderer_ = renderer;
+    return true;
+}
+
+void Platform::RefreshFrameSize() {
+    if (!renderer_) return;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    frameWidth_ = w;
+    frameHeight_ = h;
+    Screen::Shared().SetSize(w, h);
+}
+
+void Platform::OnOrientationChanged(ScreenOrientation orientation) {
+    if (!renderer_) return;
+    const bool wantLandscape = IsLandscape(orientation);
+    if ((frameWidth_ > frameHeight_) == wantLandscape || frameWidth_ == frameHeight_) return;
+    if (window_) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        SDL_SetWindowSize(window_, h, w);
+    } else {
+        CreateHeadless(frameHeight_, frameWidth_);
+    }
+    RefreshFrameSize();
+}
+
+void Platform::OnInput() {
+    if (videoReady_) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) HandleEvent(&e);
+    }
+    Input::Shared().Update(world_.time().frameCount);
+}
+
+void Platform::HandleEvent(const void* event) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(event);
+    Input& input = Input::Shared();
+    // Window coordinates to frame pixels (they differ on high-density screens).
+    auto toCanvas = [this](float wx, float wy) {
+        int ww = frameWidth_, wh = frameHeight_;
+        if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+        const float sx = ww > 0 ? static_cast<float>(frameWidth_) / ww : 1;
+        const float sy = wh > 0 ? static_cast<float>(frameHeight_) / wh : 1;
+        return FrameToCanvas({wx * sx, wy * sy});
+    };
+    switch (e.type) {
+        case SDL_QUIT: quitRequested_ = true; break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshFrameSize();
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (e.key.repeat == 0) input.QueueKey(KeyCodeOf(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touches also arrive as mouse events; they are taken from the finger events instead.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
+            input.QueuePointer({mouseDown_ ? PointerPhase::Down : PointerPhase::Up, 0,
+                                toCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+            input.QueuePointer(
+                {PointerPhase::Move, 0, toCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            int ww = frameWidth_, wh = frameHeight_;
+            if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+            const PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
+                                       : e.type == SDL_FINGERUP ? PointerPhase::Up
+                                                                : PointerPhase::Move;
+            const int id = 1 + static_cast<int>(e.tfinger.fingerId & 0xffff);
+            input.QueuePointer({phase, id, toCanvas(e.tfinger.x * static_cast<float>(ww),
+                                                    e.tfinger.y * static_cast<float>(wh))});
+            break;
+        }
+        default: break;
+    }
+}
+
+void Platform::OnRender() {
+    RenderFrame();
+    if (renderer_) SDL_RenderPresent(renderer_);
+    texts_->EndFrame();
+}
+
+int Platform::AddDrawLayer(DrawLayer layer) {
+    layers_.push_back({++lastLayerId_, std::move(layer)});
+    return lastLayerId_;
+}
+
+void Platform::RemoveDrawLayer(int id) {
+    std::erase_if(layers_, [id](const auto& l) { return l.first == id; });
+}
+
+void Platform::RenderFrame() {
+    quadsDrawn_ = 0;
+    if (!renderer_) return;
+    // Bars outside the canvas are black; the canvas itself gets the clear colour.
+    const Vec2 cs = Screen::Shared().canvasSize();
+    const Vec2 a = CanvasToFrame({-cs.x / 2, cs.y / 2});
+    const Vec2 b = CanvasToFrame({cs.x / 2, -cs.y / 2});
+    const bool bars = a.x > 0.5f || a.y > 0.5f || b.x < frameWidth_ - 0.5f || b.y < frameHeight_ - 0.5f;
+    if (bars) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        const SDL_FRect canvas{a.x, a.y, b.x - a.x, b.y - a.y};
+        SDL_SetRenderDrawColor(renderer_, ToByte(clearColor.r), ToByte(clearColor.g), ToByte(clearColor.b), 255);
+        SDL_RenderFillRectF(renderer_, &canvas);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, ToByte(clearColor.r), ToByte(clearColor.g), ToByte(clearColor.b), 255);
+        SDL_RenderClear(renderer_);
+    }
+    const auto layers = layers_;  // a layer may remove itself
+    for (const auto& [id, layer] : layers) {
+        try {
+            layer(*this);
+        } catch (const std::exception& ex) {
+            log::Error("draw layer failed: {}", ex.what());
+        }
+    }
+}
+
+void Platform::DrawQuad(const Texture* texture, const Vec2 corners[4], Color color) {
+    if (!renderer_ || color.a <= 0) return;
+    Vec2 p[4];
+    for (int i = 0; i < 4; ++i) p[i] = CanvasToFrame(corners[i]);
+    // Edge-on or collapsed: nothing to see.
+    float area = 0;
+    for (int i = 0; i < 4; ++i) area += p[i].x * p[(i + 1) % 4].y - p[(i + 1) % 4].x * p[i].y;
+    if (std::abs(area) < 1.0f) return;
+    const SDL_Color c{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+    SDL_Texture* t = texture ? texture->handle : nullptr;
+    // Most quads are upright rectangles, perhaps mirrored: the blitter draws those far faster than
+    // the triangle filler of the software renderer.
+    constexpr float kEps = 0.01f;
+    if (std::abs(p[0].y - p[1].y) < kEps && std::abs(p[3].y - p[2].y) < kEps && std::abs(p[0].x - p[3].x) < kEps &&
+        std::abs(p[1].x - p[2].x) < kEps) {
+        const SDL_FRect dst{std::min(p[0].x, p[1].x), std::min(p[0].y, p[3].y), std::abs(p[1].x - p[0].x),
+                            std::abs(p[3].y - p[0].y)};
+        int result = 0;
+        if (t) {
+            const int flip = (p[1].x < p[0].x ? SDL_FLIP_HORIZONTAL : 0) | (p[3].y > p[0].y ? SDL_FLIP_VERTICAL : 0);
+            SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(t, c.a);
+            result = SDL_RenderCopyExF(renderer_, t, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        } else {
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            result = SDL_RenderFillRectF(renderer_, &dst);
+        }
+        if (result != 0) log::Error("drawing a quad failed: {}", SDL_GetError());
+        else ++quadsDrawn_;
+        return;
+    }
+    static constexpr float kU[4] = {0, 1, 1, 0};
+    static constexpr float kV[4] = {1, 1, 0, 0};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{{p[i].x, p[i].y}, c, {kU[i], kV[i]}};
+    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    if (t) {
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+    }
+    if (SDL_RenderGeometry(renderer_, t, v, 4, kIndices, 6) != 0) {
+        log::Error("drawing a quad failed: {}", SDL_GetError());
+        return;
+    }
+    ++quadsDrawn_;
+}
+
+float Platform::pixelsPerUnit() const {
+    const Vec2 cs = Screen::Shared().canvasSize();
+    if (frameWidth_ <= 0 || frameHeight_ <= 0) return 1;
+    return std::min(frameWidth_ / cs.x, frameHeight_ / cs.y);
+}
+
+Vec2 Platform::CanvasToFrame(Vec2 c) const {
+    const Vec2 cs = Screen::Shared().canvasSize();
+    const float s = pixelsPerUnit();
+    const float ox = (frameWidth_ - cs.x * s) / 2, oy = (frameHeight_ - cs.y * s) / 2;
+    return {ox + (c.x + cs.x / 2) * s, oy + (cs.y / 2 - c.y) * s};
+}
+
+Vec2 Platform::FrameToCanvas(Vec2 p) const {
+    const Vec2 cs = Screen::Shared().canvasSize();
+    const float s = pixelsPerUnit();
+    const float ox = (frameWidth_ - cs.x * s) / 2, oy = (frameHeight_ - cs.y * s) / 2;
+    return {(p.x - ox) / s - cs.x / 2, cs.y / 2 - (p.y - oy) / s};
+}
+
+bool Platform::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    if (!renderer_) return false;
+    width = frameWidth_;
+    height = frameHeight_;
+    rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) != 0) {
+        log::Error("could not read the frame: {}", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool Platform::Screenshot(const std::string& path) {
+    if (!renderer_) {
+        log::Error("screenshot {}: nothing to draw with", path);
+        return false;
+    }
+    RenderFrame();
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!ReadPixels(rgba, w, h)) return false;
+    std::error_code ec;
+    const auto parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        log::Error("screenshot {}: {}", path, SDL_GetError());
+        return false;
+    }
+    const bool saved = IMG_SavePNG(s, path.c_str()) == 0;
+    if (!saved) log::Error("screenshot {} could not be written: {}", path, IMG_GetError());
+    SDL_FreeSurface(s);
+    return saved;
+}
+
+}  // namespace engine::platform

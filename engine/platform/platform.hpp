@@ -1,0 +1,113 @@
+#pragma once
+// The platform: an SDL window with the accelerated renderer, or a headless frame drawn offscreen
+// by the software renderer; the same frames either way. As a world system it pumps SDL events
+// into Input in the input phase and draws its layers and presents in the render phase.
+//
+// The canvas (1080 x 1920 in portrait, 1920 x 1080 in landscape; origin at the centre, y up) is
+// scaled to fit the frame and centred, with bars where the aspects differ.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/core/world.hpp"
+#include "engine/platform/input.hpp"
+#include "engine/platform/screen.hpp"
+#include "engine/platform/textures.hpp"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace engine::platform {
+
+enum class DisplayMode { Window, Headless };
+
+struct PlatformOptions {
+    DisplayMode mode = DisplayMode::Headless;
+    // Frame size in pixels; 0 picks 540 x 960 for a window and 1080 x 1920 headless.
+    int width = 0;
+    int height = 0;
+    std::string title = "Zumbalo";
+    Color clearColor{0, 0, 0, 1};
+};
+
+class Platform final : public WorldSystem {
+public:
+    Platform(World& world, PlatformOptions options = {});
+    ~Platform() override;
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    // The live platform, if any.
+    static Platform* Current();
+    // False when SDL could not give us a renderer; then nothing is drawn and screenshots fail.
+    bool ok() const { return renderer_ != nullptr; }
+    DisplayMode mode() const { return options_.mode; }
+    // The window was closed.
+    bool quitRequested() const { return quitRequested_; }
+
+    void OnInput() override;
+    void OnRender() override;
+
+    // --- drawing ---------------------------------------------------------------------------
+    // Layers draw in the order they were added, every frame and for every screenshot.
+    using DrawLayer = std::function<void(Platform&)>;
+    int AddDrawLayer(DrawLayer layer);
+    void RemoveDrawLayer(int id);
+    // Clears and draws every layer, without presenting.
+    void RenderFrame();
+    // A textured quad; corners in canvas coordinates in the order lower-left, lower-right,
+    // upper-right, upper-left, so a mirrored corner order mirrors the picture. A null texture
+    // fills with the colour. Quads with no area draw nothing.
+    void DrawQuad(const Texture* texture, const Vec2 corners[4], Color color);
+    int quadsDrawn() const { return quadsDrawn_; }
+    Color clearColor;
+
+    // PNG of the current frame; false (logged) when it cannot be written.
+    bool Screenshot(const std::string& path);
+    // The current frame as RGBA bytes, row by row from the top.
+    bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
+
+    // Expires when the platform goes, for layers that may outlive it.
+    std::weak_ptr<void> lifetime() const { return alive_; }
+
+    TextureCache& textures() { return *textures_; }
+    TextCache& texts() { return *texts_; }
+
+    // --- canvas and frame ------------------------------------------------------------------
+    int frameWidth() const { return frameWidth_; }
+    int frameHeight() const { return frameHeight_; }
+    // Frame pixels per canvas unit.
+    float pixelsPerUnit() const;
+    Vec2 CanvasToFrame(Vec2 canvas) const;
+    Vec2 FrameToCanvas(Vec2 pixel) const;
+
+private:
+    bool CreateHeadless(int width, int height);
+    void OnOrientationChanged(ScreenOrientation orientation);
+    void RefreshFrameSize();
+    void HandleEvent(const void* sdlEvent);
+
+    World& world_;
+    PlatformOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // headless frame
+    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<TextCache> texts_;
+    std::vector<std::pair<int, DrawLayer>> layers_;
+    int lastLayerId_ = 0;
+    int frameWidth_ = 0, frameHeight_ = 0;
+    int quadsDrawn_ = 0;
+    bool videoReady_ = false;
+    bool quitRequested_ = false;
+    bool mouseDown_ = false;
+    Event<ScreenOrientation>::Token orientationToken_ = 0;
+    Platform* previous_ = nullptr;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace engine::platform

@@ -1,0 +1,40 @@
+#include "engine/platform/screen.hpp"
+
+#include "engine/core/log.hpp"
+
+namespace engine::platform {
+
+Screen& Screen::Shared() {
+    static Screen screen;
+    return screen;
+}
+
+Vec2 Screen::canvasSize() const {
+    return IsLandscape(orientation_) ? Vec2{kCanvasLong, kCanvasShort} : Vec2{kCanvasShort, kCanvasLong};
+}
+
+void Screen::SetOrientation(ScreenOrientation orientation) {
+    if (orientation == orientation_) return;
+    const bool swap = IsLandscape(orientation) != IsLandscape(orientation_);
+    orientation_ = orientation;
+    log::Info("screen orientation set to {}", static_cast<int>(orientation));
+    // Without a platform listening, the pixel size turns with the device.
+    if (swap && orientationChanged.Empty()) SetSize(height_, width_);
+    orientationChanged.Invoke(orientation);
+}
+
+void Screen::SetSize(int width, int height) {
+    width_ = width > 0 ? width : 1;
+    height_ = height > 0 ? height : 1;
+}
+
+void Screen::Reset() {
+    orientationChanged.Clear();
+    width_ = 1080;
+    height_ = 1920;
+    orientation_ = ScreenOrientation::Portrait;
+    autorotateToPortrait = autorotateToPortraitUpsideDown = true;
+    autorotateToLandscapeLeft = autorotateToLandscapeRight = true;
+}
+
+}  // namespace engine::platform

@@ -1,0 +1,52 @@
+#pragma once
+// Screen size and orientation as the app sees them. The platform keeps the pixel size up to
+// date and resizes its window or offscreen frame when the orientation changes.
+#include "engine/core/event.hpp"
+#include "engine/core/math.hpp"
+
+namespace engine::platform {
+
+enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
+
+inline bool IsLandscape(ScreenOrientation o) {
+    return o == ScreenOrientation::LandscapeLeft || o == ScreenOrientation::LandscapeRight;
+}
+
+class Screen {
+public:
+    static Screen& Shared();
+
+    // Pixels of the frame the app draws into.
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Canvas reference resolution for the current orientation: 1080 x 1920 or 1920 x 1080.
+    Vec2 canvasSize() const;
+
+    ScreenOrientation orientation() const { return orientation_; }
+    // Portrait and landscape swap the canvas; the platform follows through `orientationChanged`.
+    void SetOrientation(ScreenOrientation orientation);
+
+    // Which orientations the device may rotate to by itself. The desktop has no sensor, so
+    // these are kept for the app to read back.
+    bool autorotateToPortrait = true;
+    bool autorotateToPortraitUpsideDown = true;
+    bool autorotateToLandscapeLeft = true;
+    bool autorotateToLandscapeRight = true;
+
+    // Set by the platform (and by tests that need a device size).
+    void SetSize(int width, int height);
+    // Back to portrait at 1080 x 1920 with every rotation allowed.
+    void Reset();
+
+    Event<ScreenOrientation> orientationChanged;
+
+    static constexpr float kCanvasShort = 1080;
+    static constexpr float kCanvasLong = 1920;
+
+private:
+    int width_ = 1080;
+    int height_ = 1920;
+    ScreenOrientation orientation_ = ScreenOrientation::Portrait;
+};
+
+}  // namespace engine::platform

@@ -1,0 +1,99 @@
+#pragma once
+// Caches of what the renderer draws: pictures loaded from files and rasterised text. Both keep
+// a texture until its key changes, so an unchanged frame loads and rasterises nothing.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine::platform {
+
+struct Texture {
+    SDL_Texture* handle = nullptr;
+    int width = 0, height = 0;
+    bool placeholder = false;  // the file was missing or unreadable
+};
+
+// PNG through SDL_image; SVG rasterised at the size asked for (0 x 0: its own size).
+class TextureCache {
+public:
+    explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~TextureCache() { Clear(); }
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // Never null while the renderer exists: a missing file logs once and gives a magenta square.
+    // Paths are under the assets folder unless absolute.
+    const Texture* Get(const std::string& path, int width = 0, int height = 0);
+    // Files read so far (tests check nothing is read twice).
+    int loadCount() const { return loads_; }
+    void Clear();
+    void SetRenderer(SDL_Renderer* renderer);
+
+    static bool IsSvg(const std::string& path);
+
+private:
+    Texture Load(const std::string& path, int width, int height);
+    Texture Placeholder();
+
+    SDL_Renderer* renderer_;
+    std::map<std::tuple<std::string, int, int>, Texture> entries_;
+    int loads_ = 0;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+struct TextStyle {
+    std::string text;
+    int pixelSize = 14;
+    bool bold = false;
+    int wrapWidth = 0;  // pixels; 0 keeps every line whole
+    TextAlign align = TextAlign::Left;
+    float lineSpacing = 1;
+    bool operator==(const TextStyle&) const = default;
+};
+
+// Text in white (the renderer tints it), lines broken at the wrap width and aligned inside the
+// block. Entries unused for a while are freed, so a clock that changes every frame does not pile
+// up textures.
+class TextCache {
+public:
+    explicit TextCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // Null for empty text or when no font could be opened.
+    const Texture* Get(const TextStyle& style);
+    int rasterCount() const { return rasterised_; }
+    // Frees entries not drawn in the last `keepFrames` frames.
+    void EndFrame(int keepFrames = 90);
+    void Clear();
+    void SetRenderer(SDL_Renderer* renderer);
+
+    static const char* FontPath(bool bold);
+
+private:
+    struct Entry {
+        TextStyle style;
+        Texture texture;
+        std::int64_t lastUsed = 0;
+    };
+    TTF_Font* Font(bool bold, int pixelSize);
+    Texture Rasterise(const TextStyle& style);
+    static std::string KeyOf(const TextStyle& style);
+
+    SDL_Renderer* renderer_;
+    std::unordered_map<std::string, Entry> entries_;
+    std::map<std::pair<bool, int>, TTF_Font*> fonts_;
+    std::int64_t frame_ = 0;
+    int rasterised_ = 0;
+    bool fontErrorLogged_ = false;
+};
+
+}  // namespace engine::platform

@@ -1,0 +1,192 @@
+#include "engine/ui/event_system.hpp"
+
+#include <cmath>
+
+#include "engine/core/errors.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/ui/widgets.hpp"
+
+namespace engine::ui {
+
+namespace {
+
+void Walk(const GameObject& o, const Mat4& parent, float alpha, bool open,
+          const std::function<void(const GraphicVisit&)>& fn) {
+    if (!o.activeInHierarchy() || o.destroyRequested()) return;
+    const Mat4 m = parent * o.transform().LocalMatrix();
+    const auto& components = o.components();
+    for (const auto& c : components)
+        if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled()) {
+            alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+            open = g->ignoreParentGroups ? g->blocksRaycasts : open && g->blocksRaycasts;
+        }
+    for (const auto& c : components)
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) fn({*g, m, alpha, open});
+    for (std::size_t i = 0; i < o.childCount(); ++i) Walk(*o.GetChild(i), m, alpha, open, fn);
+}
+
+float Cross(Vec2 a, Vec2 b, Vec2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
+
+bool Inside(const Vec2 q[4], Vec2 p) {
+    float area = 0;
+    for (int i = 0; i < 4; ++i) area += q[i].x * q[(i + 1) % 4].y - q[(i + 1) % 4].x * q[i].y;
+    // Edge-on (cos 90 degrees is not quite zero in floats): nothing to touch.
+    if (std::abs(area) < 1.0f) return false;
+    bool pos = false, neg = false;
+    for (int i = 0; i < 4; ++i) {
+        const float c = Cross(q[i], q[(i + 1) % 4], p);
+        pos = pos || c > 0;
+        neg = neg || c < 0;
+    }
+    return !(pos && neg);
+}
+
+template <typename I>
+GameObject* FindHandler(GameObject* from) {
+    for (GameObject* o = from; o; o = o->parent())
+        for (const auto& c : o->components())
+            if (dynamic_cast<I*>(c.get()) && c->isActiveAndEnabled()) return o;
+    return nullptr;
+}
+
+// Calls fn on every enabled component of the object that implements I.
+template <typename I, typename Fn>
+void Execute(GameObject* o, const char* where, Fn&& fn) {
+    if (!o) return;
+    std::vector<Handle<Component>> targets;
+    for (const auto& c : o->components())
+        if (dynamic_cast<I*>(c.get()) && c->isActiveAndEnabled()) targets.emplace_back(c.get());
+    for (const auto& h : targets) {
+        Component* c = h.Get();
+        if (!c || !c->isActiveAndEnabled()) continue;  // an earlier handler switched it off
+        Guarded(where, [&] { fn(*dynamic_cast<I*>(c)); });
+    }
+}
+
+}  // namespace
+
+void ForEachGraphic(const World& world, const std::function<void(const GraphicVisit&)>& fn) {
+    const Mat4 identity;
+    for (const auto& scene : world.scenes()) {
+        if (!scene->isLoaded()) continue;
+        for (const auto& root : scene->roots()) Walk(*root, identity, 1, true, fn);
+    }
+}
+
+void RectCorners(const Mat4& m, const Rect& r, Vec2 out[4]) {
+    const Vec3 c[4] = {m.TransformPoint({r.x, r.y, 0}), m.TransformPoint({r.x + r.width, r.y, 0}),
+                       m.TransformPoint({r.x + r.width, r.y + r.height, 0}), m.TransformPoint({r.x, r.y + r.height, 0})};
+    for (int i = 0; i < 4; ++i) out[i] = {c[i].x, c[i].y};
+}
+
+Vec2 CanvasPositionOf(const GameObject& object) {
+    const Rect r = object.transform().rect();
+    const Vec3 p = object.transform().WorldMatrix().TransformPoint({r.x + r.width / 2, r.y + r.height / 2, 0});
+    return {p.x, p.y};
+}
+
+EventSystem::EventSystem(World& world) : world_(world) {
+    token_ = platform::Input::Shared().pointer.Subscribe([this](const platform::PointerInput& p) { OnPointer(p); });
+}
+
+EventSystem::~EventSystem() { platform::Input::Shared().pointer.Unsubscribe(token_); }
+
+void EventSystem::OnInput() {
+    // Without a platform (tests, tools) the queue is applied here; with one, it already ran.
+    platform::Input::Shared().Update(world_.time().frameCount);
+}
+
+void EventSystem::OnLayout() { ApplyLayouts(); }
+
+void EventSystem::ApplyLayouts() {
+    world_.ForEachObject(
+        [](GameObject& o) {
+            for (const auto& c : o.components())
+                if (auto* l = dynamic_cast<ILayoutController*>(c.get()); l && c->isActiveAndEnabled())
+                    Guarded("layout", [&] { l->ApplyLayout(); });
+        },
+        false);
+}
+
+GameObject* EventSystem::Raycast(Vec2 p) const {
+    GameObject* hit = nullptr;
+    ForEachGraphic(world_, [&](const GraphicVisit& v) {
+        if (!v.raycastsOpen || !v.graphic.TakesTouches()) return;
+        Vec2 q[4];
+        RectCorners(v.matrix, v.graphic.transform().rect(), q);
+        if (Inside(q, p)) hit = &v.graphic.gameObject();
+    });
+    return hit;
+}
+
+EventSystem::PointerState* EventSystem::StateOf(int pointerId) {
+    for (auto& s : pointers_)
+        if (s.pointerId == pointerId) return &s;
+    return nullptr;
+}
+
+void EventSystem::OnPointer(const platform::PointerInput& p) {
+    PointerEvent e;
+    e.pointerId = p.pointerId;
+    e.position = p.position;
+    switch (p.phase) {
+        case platform::PointerPhase::Down: {
+            std::erase_if(pointers_, [&](const PointerState& s) { return s.pointerId == p.pointerId; });
+            GameObject* hit = Raycast(p.position);
+            PointerState s;
+            s.pointerId = p.pointerId;
+            s.pressPosition = s.lastPosition = p.position;
+            e.pressPosition = p.position;
+            GameObject* press = FindHandler<IPointerDownHandler>(hit);
+            s.click = FindHandler<IPointerClickHandler>(hit);
+            s.drag = FindHandler<IDragHandler>(hit);
+            s.press = press ? press : s.click.Get();
+            pointers_.push_back(s);
+            Execute<IPointerDownHandler>(press, "pointer down", [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
+            break;
+        }
+        case platform::PointerPhase::Move: {
+            PointerState* s = StateOf(p.pointerId);
+            if (!s) return;
+            e.pressPosition = s->pressPosition;
+            e.delta = p.position - s->lastPosition;
+            s->lastPosition = p.position;
+            const Vec2 moved = p.position - s->pressPosition;
+            if (!s->dragging && std::hypot(moved.x, moved.y) >= dragThreshold) {
+                s->dragging = true;
+                // Dragging something else (a scroll view under a button) ends the press.
+                if (s->drag && s->press && s->drag.Get() != s->press.Get()) {
+                    GameObject* press = s->press.Get();
+                    s->press.Reset();
+                    s->click.Reset();
+                    Execute<IPointerUpHandler>(press, "pointer up", [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+                    s = StateOf(p.pointerId);
+                    if (!s) return;
+                }
+            }
+            e.dragging = s->dragging;
+            if (GameObject* drag = s->drag.Get(); drag && (s->dragging || drag == s->press.Get()))
+                Execute<IDragHandler>(drag, "drag", [&](IDragHandler& h) { h.OnDrag(e); });
+            break;
+        }
+        case platform::PointerPhase::Up: {
+            PointerState* found = StateOf(p.pointerId);
+            if (!found) return;
+            const PointerState s = *found;
+            std::erase_if(pointers_, [&](const PointerState& x) { return x.pointerId == p.pointerId; });
+            e.pressPosition = s.pressPosition;
+            e.delta = p.position - s.lastPosition;
+            e.dragging = s.dragging;
+            Execute<IPointerUpHandler>(s.press.Get(), "pointer up", [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+            if (GameObject* click = s.click.Get()) {
+                if (FindHandler<IPointerClickHandler>(Raycast(p.position)) == click)
+                    Execute<IPointerClickHandler>(click, "pointer click",
+                                                  [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+            }
+            break;
+        }
+    }
+}
+
+}  // namespace engine::ui

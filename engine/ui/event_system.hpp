@@ -1,0 +1,70 @@
+#pragma once
+// Routes pointers to widgets and runs the layout of every frame.
+//
+// Touches go to the topmost object that takes them: objects draw in scene order, then depth
+// first (later siblings and children over earlier ones), and the last graphic drawn under the
+// pointer that takes touches wins. From that graphic the event climbs to the first object with
+// an enabled handler for it and goes to every enabled handler component on that object. A
+// pointer-up goes to the object that took the pointer-down; a click needs the up on that same
+// object. A drag past `dragThreshold` on behalf of another object (a scroll view under a button)
+// ends the press, so the button does not fire.
+#include <functional>
+#include <vector>
+
+#include "engine/core/world.hpp"
+#include "engine/platform/input.hpp"
+#include "engine/ui/pointer.hpp"
+
+namespace engine::ui {
+
+class Graphic;
+
+// Visits every drawable graphic in draw order with its world matrix, the widget-group alpha
+// above it and whether groups above let touches reach it.
+struct GraphicVisit {
+    Graphic& graphic;
+    const Mat4& matrix;
+    float alpha;
+    bool raycastsOpen;
+};
+void ForEachGraphic(const World& world, const std::function<void(const GraphicVisit&)>& fn);
+
+// The corners of the object's rect in canvas coordinates (lower-left, lower-right, upper-right,
+// upper-left), projected along z.
+void RectCorners(const Mat4& matrix, const Rect& rect, Vec2 out[4]);
+// The centre of the object's rect in canvas coordinates (what a tap on it aims at).
+Vec2 CanvasPositionOf(const GameObject& object);
+
+class EventSystem final : public WorldSystem {
+public:
+    explicit EventSystem(World& world);
+    ~EventSystem() override;
+    EventSystem(const EventSystem&) = delete;
+    EventSystem& operator=(const EventSystem&) = delete;
+
+    void OnInput() override;
+    void OnLayout() override;
+
+    // The object of the topmost graphic that takes touches at the point, or null.
+    GameObject* Raycast(Vec2 canvasPosition) const;
+    // Runs every layout controller now, parent first.
+    void ApplyLayouts();
+
+    float dragThreshold = 10;
+
+private:
+    struct PointerState {
+        int pointerId = 0;
+        Handle<GameObject> press, click, drag;
+        Vec2 pressPosition, lastPosition;
+        bool dragging = false;
+    };
+    void OnPointer(const platform::PointerInput& p);
+    PointerState* StateOf(int pointerId);
+
+    World& world_;
+    std::vector<PointerState> pointers_;
+    Event<const platform::PointerInput&>::Token token_ = 0;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,222 @@
+#include "engine/ui/widgets.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/platform/screen.hpp"
+#include "engine/ui/event_system.hpp"
+
+namespace engine::ui {
+
+Vec2 AnchorShare(TextAnchor anchor) {
+    const int i = static_cast<int>(anchor);
+    return {static_cast<float>(i % 3) * 0.5f, static_cast<float>(i / 3) * 0.5f};
+}
+
+// --- canvas ---------------------------------------------------------------------------------
+
+void Canvas::ApplyLayout() {
+    // Nested canvases are laid out by their parents like any other rect.
+    const GameObject* parent = gameObject().parent();
+    if (parent && parent->GetComponentInParent<Canvas>()) return;
+    Transform& t = transform();
+    t.SetPivot({0.5f, 0.5f});
+    t.SetSize(platform::Screen::Shared().canvasSize());
+    if (!parent) t.SetAnchoredPosition({0, 0});
+}
+
+// --- graphics -------------------------------------------------------------------------------
+
+Color Graphic::FinalColor(float alpha) const {
+    return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a * alpha};
+}
+
+void Image::Draw(const DrawContext& ctx) {
+    Rect r = transform().rect();
+    if (r.width == 0 || r.height == 0) return;
+    const float ppu = ctx.platform.pixelsPerUnit();
+    const platform::Texture* tex = nullptr;
+    if (sprite) {
+        const int pw = static_cast<int>(std::lround(std::abs(r.width) * ppu));
+        const int ph = static_cast<int>(std::lround(std::abs(r.height) * ppu));
+        tex = ctx.platform.textures().Get(sprite.path, preserveAspect ? 0 : pw, preserveAspect ? 0 : ph);
+        if (tex && preserveAspect && tex->width > 0 && tex->height > 0) {
+            // Fit the picture inside the rect, centred, keeping its proportions.
+            const float aspect = static_cast<float>(tex->width) / static_cast<float>(tex->height);
+            const float w = std::min(r.width, r.height * aspect);
+            const float h = w / aspect;
+            r = {r.x + (r.width - w) / 2, r.y + (r.height - h) / 2, w, h};
+            if (platform::TextureCache::IsSvg(sprite.path))
+                tex = ctx.platform.textures().Get(sprite.path, static_cast<int>(std::lround(w * ppu)),
+                                                  static_cast<int>(std::lround(h * ppu)));
+        }
+    }
+    Vec2 corners[4];
+    RectCorners(ctx.matrix, r, corners);
+    ctx.platform.DrawQuad(tex, corners, FinalColor(ctx.alpha));
+}
+
+void Text::Draw(const DrawContext& ctx) {
+    if (text.empty() || fontSize <= 0) return;
+    const Rect r = transform().rect();
+    const float ppu = ctx.platform.pixelsPerUnit();
+    platform::TextStyle style;
+    style.text = text;
+    style.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * ppu)));
+    style.bold = bold;
+    style.wrapWidth = wrap ? std::max(1, static_cast<int>(std::lround(r.width * ppu))) : 0;
+    const Vec2 share = AnchorShare(alignment);
+    style.align = share.x == 0 ? platform::TextAlign::Left
+                  : share.x == 1 ? platform::TextAlign::Right
+                                 : platform::TextAlign::Center;
+    style.lineSpacing = lineSpacing;
+    const platform::Texture* tex = ctx.platform.texts().Get(style);
+    if (!tex) return;
+    const float w = static_cast<float>(tex->width) / ppu, h = static_cast<float>(tex->height) / ppu;
+    const Rect box{r.x + (r.width - w) * share.x, r.y + (r.height - h) * (1 - share.y), w, h};
+    Vec2 corners[4];
+    RectCorners(ctx.matrix, box, corners);
+    ctx.platform.DrawQuad(tex, corners, FinalColor(ctx.alpha));
+}
+
+// --- widget groups and selectables ----------------------------------------------------------
+
+bool GroupsAllowInteraction(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parent()) {
+        bool stop = false;
+        for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
+            if (!g->enabled()) continue;
+            if (!g->interactable) return false;
+            stop = stop || g->ignoreParentGroups;
+        }
+        if (stop) break;
+    }
+    return true;
+}
+
+Graphic* Selectable::target() const {
+    if (Graphic* g = targetGraphic.Get()) return g;
+    return gameObject().GetComponent<Graphic>();
+}
+
+bool Selectable::IsInteractable() const {
+    return interactable && isActiveAndEnabled() && GroupsAllowInteraction(gameObject());
+}
+
+void Selectable::OnPointerDown(const PointerEvent&) {
+    if (!IsInteractable()) return;
+    pressed_ = true;
+    UpdateTint();
+}
+
+void Selectable::OnPointerUp(const PointerEvent&) {
+    pressed_ = false;
+    UpdateTint();
+}
+
+void Selectable::OnDisable() {
+    pressed_ = false;
+    if (Graphic* g = target()) g->tint = Color::White();
+}
+
+void Selectable::UpdateTint() {
+    Graphic* g = target();
+    if (!g) return;
+    g->tint = !IsInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor;
+}
+
+void Button::OnPointerClick(const PointerEvent&) { Press(); }
+
+void Button::Press() {
+    if (!IsInteractable()) return;
+    onClick.Invoke();
+}
+
+void Toggle::SetIsOn(bool on) {
+    if (on == isOn) return;
+    isOn = on;
+    ApplyLayout();
+    onValueChanged.Invoke();
+}
+
+void Toggle::OnPointerClick(const PointerEvent&) {
+    if (!IsInteractable()) return;
+    SetIsOn(!isOn);
+}
+
+void Toggle::ApplyLayout() {
+    if (Graphic* g = graphic.Get()) g->tint.a = isOn ? 1.0f : 0.0f;
+}
+
+// --- slider ---------------------------------------------------------------------------------
+
+float Slider::Clamped(float v) const {
+    const float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+    v = std::clamp(v, lo, hi);
+    return wholeNumbers ? std::round(v) : v;
+}
+
+float Slider::normalizedValue() const {
+    if (maxValue == minValue) return 0;
+    return std::clamp((value - minValue) / (maxValue - minValue), 0.0f, 1.0f);
+}
+
+void Slider::SetValue(float v) {
+    const float next = Clamped(v);
+    if (next == value) return;
+    value = next;
+    ApplyLayout();
+    onValueChanged.Invoke();
+}
+
+void Slider::ApplyLayout() {
+    const float n = normalizedValue();
+    const bool vertical = direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
+    const bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+    const int axis = vertical ? 1 : 0;
+    auto set = [axis](Vec2 v, float f) {
+        if (axis == 0) v.x = f;
+        else v.y = f;
+        return v;
+    };
+    if (GameObject* fill = fillRect.Get()) {
+        Transform& t = fill->transform();
+        t.SetAnchorMin(set(t.anchorMin(), reversed ? 1 - n : 0));
+        t.SetAnchorMax(set(t.anchorMax(), reversed ? 1 : n));
+    }
+    if (GameObject* handle = handleRect.Get()) {
+        Transform& t = handle->transform();
+        const float at = reversed ? 1 - n : n;
+        t.SetAnchorMin(set(t.anchorMin(), at));
+        t.SetAnchorMax(set(t.anchorMax(), at));
+    }
+}
+
+void Slider::SetValueFromPointer(Vec2 p) {
+    // The handle moves inside its parent's rect: that is the track the finger is measured on.
+    const GameObject* area = &gameObject();
+    if (GameObject* h = handleRect.Get(); h && h->parent()) area = h->parent();
+    else if (GameObject* f = fillRect.Get(); f && f->parent()) area = f->parent();
+    const Rect r = area->transform().rect();
+    const Vec3 local = area->transform().WorldMatrix().AffineInverse().TransformPoint({p.x, p.y, 0});
+    const bool vertical = direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
+    const bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+    const float length = vertical ? r.height : r.width;
+    if (length == 0) return;
+    float n = vertical ? (local.y - r.y) / length : (local.x - r.x) / length;
+    n = std::clamp(n, 0.0f, 1.0f);
+    SetNormalizedValue(reversed ? 1 - n : n);
+}
+
+void Slider::OnPointerDown(const PointerEvent& e) {
+    Selectable::OnPointerDown(e);
+    if (IsInteractable()) SetValueFromPointer(e.position);
+}
+
+void Slider::OnDrag(const PointerEvent& e) {
+    if (IsInteractable() && pressed_) SetValueFromPointer(e.position);
+}
+
+}  // namespace engine::ui

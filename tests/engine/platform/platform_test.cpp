@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.hpp"
+#include "engine/core/paths.hpp"
+#include "engine/core/world.hpp"
+#include "engine/platform/device.hpp"
+#include "engine/platform/platform.hpp"
+
+using namespace engine;
+using namespace engine::platform;
+
+namespace {
+
+class PlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        paths::SetAssetsFolder(ZB_TEST_ASSETS);
+        Screen::Shared().Reset();
+        Input::Shared().Reset();
+        world = std::make_unique<World>();
+        world->CreateScene("Test");
+    }
+    void TearDown() override {
+        world.reset();
+        Screen::Shared().Reset();
+    }
+    Platform& MakePlatform(int w = 108, int h = 192) {
+        PlatformOptions o;
+        o.width = w;
+        o.height = h;
+        return world->AddSystem<Platform>(*world, o);
+    }
+    std::unique_ptr<World> world;
+};
+
+// Records what the key queries said during each frame's update.
+class KeyProbe : public Component {
+public:
+    std::vector<bool> escapeDown, letterDown, letterHeld;
+    void Update() override {
+        escapeDown.push_back(Input::Shared().KeyDown(Key::Escape));
+        letterDown.push_back(Input::Shared().KeyDown('a'));
+        letterHeld.push_back(Input::Shared().KeyHeld('a'));
+    }
+};
+
+}  // namespace
+
+TEST_F(PlatformTest, KeyWentDownLastsExactlyOneFrame) {
+    MakePlatform();
+    auto* probe = world->CreateObject("Probe")->AddComponent<KeyProbe>();
+    world->Tick(1.0 / 60);
+    Input::Shared().InjectKey(Key::Escape);
+    Input::Shared().InjectKeyDown('A');  // letters are one key whatever the case
+    world->Tick(1.0 / 60);
+    world->Tick(1.0 / 60);
+    Input::Shared().InjectKeyUp('a');
+    world->Tick(1.0 / 60);
+    EXPECT_EQ(probe->escapeDown, (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(probe->letterDown, (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(probe->letterHeld, (std::vector<bool>{false, true, true, false}));
+}
+
+TEST_F(PlatformTest, InjectedPointerIsRaisedInTheInputPhaseOnly) {
+    MakePlatform();
+    std::vector<PointerInput> seen;
+    const auto token = Input::Shared().pointer.Subscribe([&](const PointerInput& p) { seen.push_back(p); });
+    Input::Shared().InjectPointerMove({1, 1});  // not pressed: not a widget event
+    Input::Shared().InjectPointerDown({10, 20});
+    Input::Shared().InjectPointerMove({30, 40});
+    EXPECT_TRUE(seen.empty());
+    world->Tick(1.0 / 60);
+    Input::Shared().pointer.Unsubscribe(token);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].phase, PointerPhase::Down);
+    EXPECT_EQ(seen[1].position, (Vec2{30, 40}));
+    EXPECT_TRUE(Input::Shared().pointerHeld());
+}
+
+TEST_F(PlatformTest, OrientationSwapsCanvasAndFrame) {
+    Platform& p = MakePlatform(108, 192);
+    Screen& s = Screen::Shared();
+    EXPECT_EQ(s.canvasSize(), (Vec2{1080, 1920}));
+    s.SetOrientation(ScreenOrientation::LandscapeLeft);
+    EXPECT_EQ(s.canvasSize(), (Vec2{1920, 1080}));
+    EXPECT_EQ(p.frameWidth(), 192);
+    EXPECT_EQ(p.frameHeight(), 108);
+    EXPECT_EQ(s.width(), 192);
+    // Landscape to landscape keeps the frame.
+    s.SetOrientation(ScreenOrientation::LandscapeRight);
+    EXPECT_EQ(p.frameWidth(), 192);
+    s.SetOrientation(ScreenOrientation::Portrait);
+    EXPECT_EQ(s.canvasSize(), (Vec2{1080, 1920}));
+    EXPECT_EQ(p.frameWidth(), 108);
+    EXPECT_EQ(p.frameHeight(), 192);
+}
+
+TEST_F(PlatformTest, CanvasMapsToALetterboxedFrame) {
+    // A square frame shows the portrait canvas with bars left and right.
+    Platform& p = MakePlatform(200, 200);
+    const float s = 200.0f / 1920.0f;
+    EXPECT_NEAR(p.pixelsPerUnit(), s, 1e-6);
+    const Vec2 centre = p.CanvasToFrame({0, 0});
+    EXPECT_NEAR(centre.x, 100, 1e-3);
+    EXPECT_NEAR(centre.y, 100, 1e-3);
+    const Vec2 topLeft = p.CanvasToFrame({-540, 960});
+    EXPECT_NEAR(topLeft.x, 100 - 540 * s, 1e-3);
+    EXPECT_NEAR(topLeft.y, 0, 1e-3);
+    const Vec2 back = p.FrameToCanvas({37, 151});
+    const Vec2 again = p.CanvasToFrame(back);
+    EXPECT_NEAR(again.x, 37, 1e-3);
+    EXPECT_NEAR(again.y, 151, 1e-3);
+}
+
+TEST_F(PlatformTest, MissingPictureLogsOnceAndDrawsAPlaceholder) {
+    Platform& p = MakePlatform();
+    int errors = 0;
+    const int listener = log::AddListener([&](log::Level l, std::string_view) { errors += l == log::Level::Error; });
+    const Texture* a = p.textures().Get("test/does_not_exist.png");
+    const Texture* b = p.textures().Get("test/does_not_exist.png");
+    log::RemoveListener(listener);
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->placeholder);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(p.textures().loadCount(), 1);
+}
+
+TEST_F(PlatformTest, PicturesLoadOncePerPathAndSvgPerSize) {
+    Platform& p = MakePlatform();
+    const Texture* png = p.textures().Get("test/two_halves.png", 10, 10);
+    ASSERT_NE(png, nullptr);
+    EXPECT_FALSE(png->placeholder);
+    EXPECT_EQ(png->width, 64);
+    EXPECT_EQ(png->height, 32);
+    // A bitmap does not depend on the size asked for.
+    EXPECT_EQ(p.textures().Get("test/two_halves.png", 20, 20), png);
+    const Texture* small = p.textures().Get("test/star.svg", 40, 40);
+    const Texture* big = p.textures().Get("test/star.svg", 120, 120);
+    ASSERT_FALSE(small->placeholder);
+    // The rasteriser may round a scaled size up by a pixel.
+    EXPECT_NEAR(small->width, 40, 1);
+    EXPECT_NEAR(big->width, 120, 1);
+    EXPECT_EQ(p.textures().Get("test/star.svg", 40, 40), small);
+    EXPECT_EQ(p.textures().loadCount(), 3);
+}
+
+TEST_F(PlatformTest, TextRasterisesOnlyWhenItsStyleChanges) {
+    Platform& p = MakePlatform();
+    TextStyle style;
+    style.text = "¡Hola, niño! ¿Qué tal?";
+    style.pixelSize = 20;
+    ASSERT_NE(p.texts().Get(style), nullptr);
+    p.texts().Get(style);
+    EXPECT_EQ(p.texts().rasterCount(), 1);
+    struct Case {
+        const char* what;
+        void (*change)(TextStyle&);
+    } cases[] = {
+        {"text", [](TextStyle& s) { s.text += "!"; }},
+        {"size", [](TextStyle& s) { s.pixelSize = 24; }},
+        {"font", [](TextStyle& s) { s.bold = true; }},
+        {"wrap width", [](TextStyle& s) { s.wrapWidth = 60; }},
+    };
+    int expected = 1;
+    for (const auto& c : cases) {
+        c.change(style);
+        p.texts().Get(style);
+        p.texts().Get(style);
+        EXPECT_EQ(p.texts().rasterCount(), ++expected) << c.what;
+    }
+}
+
+TEST_F(PlatformTest, WrappedTextBreaksIntoLines) {
+    Platform& p = MakePlatform();
+    TextStyle style;
+    style.text = "uno dos tres cuatro";
+    style.pixelSize = 20;
+    const Texture* line = p.texts().Get(style);
+    style.wrapWidth = 50;
+    const Texture* wrapped = p.texts().Get(style);
+    ASSERT_TRUE(line && wrapped);
+    EXPECT_GE(wrapped->height, 3 * line->height);
+    style.lineSpacing = 2;
+    const Texture* spaced = p.texts().Get(style);
+    EXPECT_GT(spaced->height, wrapped->height * 3 / 2);
+}
+
+TEST_F(PlatformTest, ScreenshotWritesTheFrame) {
+    Platform& p = MakePlatform(108, 192);
+    p.clearColor = {0, 1, 0, 1};
+    const std::string file = (std::filesystem::temp_directory_path() / "zb_platform_shot/frame.png").string();
+    std::filesystem::remove(file);
+    ASSERT_TRUE(p.Screenshot(file));
+    SDL_Surface* s = IMG_Load(file.c_str());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, 108);
+    EXPECT_EQ(s->h, 192);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    const auto* px = static_cast<const std::uint8_t*>(rgba->pixels);
+    EXPECT_EQ(px[0], 0);
+    EXPECT_EQ(px[1], 255);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(s);
+    // A folder that cannot be made is an error, not a crash.
+    EXPECT_FALSE(p.Screenshot("/proc/zb_no/frame.png"));
+}
+
+TEST_F(PlatformTest, QuadsWithoutAreaDrawNothing) {
+    Platform& p = MakePlatform(108, 192);
+    int layer = p.AddDrawLayer([](Platform& pl) {
+        const Vec2 flat[4] = {{0, -100}, {0, -100}, {0, 100}, {0, 100}};
+        pl.DrawQuad(nullptr, flat, Color::White());
+        const Vec2 square[4] = {{-100, -100}, {100, -100}, {100, 100}, {-100, 100}};
+        pl.DrawQuad(nullptr, square, Color::White());
+    });
+    p.RenderFrame();
+    EXPECT_EQ(p.quadsDrawn(), 1);
+    p.RemoveDrawLayer(layer);
+    p.RenderFrame();
+    EXPECT_EQ(p.quadsDrawn(), 0);
+}
+
+TEST(Device, NetworkReachabilityIsASetting) {
+    SetNetworkReachable(false);
+    EXPECT_FALSE(IsNetworkReachable());
+    EXPECT_EQ(internetReachability(), NetworkReachability::NotReachable);
+    SetNetworkReachable(true);
+    EXPECT_EQ(internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
+    const int before = Vibrator::requestCount();
+    Vibrator::Vibrate(200);
+    EXPECT_EQ(Vibrator::requestCount(), before + 1);
+}

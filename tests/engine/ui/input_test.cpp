@@ -1,0 +1,324 @@
+#include <string>
+#include <vector>
+
+#include "tests/engine/ui/fixture.hpp"
+
+using namespace zbtest;
+
+namespace {
+
+// Two buttons over each other; the front one sits in a panel so groups can wrap it.
+class TapTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        Start();
+        backClicks = frontClicks = 0;
+        back = MakeButton("Back", canvas, &backClicks);
+        panel = Rect("Panel", canvas, {0, 0}, {400, 400});
+        panelGroup = panel->AddComponent<CanvasGroup>();
+        front = MakeButton("Front", panel, &frontClicks);
+        Frame();
+    }
+    Button* MakeButton(const char* name, GameObject* parent, int* clicks) {
+        Image* img = MakeImage(name, parent, {0, 0}, {200, 200});
+        auto* b = img->gameObject().AddComponent<Button>();
+        b->onClick.AddListener([clicks] { ++*clicks; });
+        return b;
+    }
+
+public:
+    Button *back = nullptr, *front = nullptr;
+    GameObject* panel = nullptr;
+    CanvasGroup* panelGroup = nullptr;
+    int backClicks = 0, frontClicks = 0;
+};
+
+// Follows the pointer calls its object gets.
+class PointerProbe : public Component, public IPointerDownHandler, public IPointerUpHandler {
+public:
+    int downs = 0, ups = 0;
+    Vec2 lastUp;
+    void OnPointerDown(const PointerEvent&) override { ++downs; }
+    void OnPointerUp(const PointerEvent& e) override {
+        ++ups;
+        lastUp = e.position;
+    }
+};
+
+}  // namespace
+
+TEST_F(TapTest, TapGoesToTheTopmostWidgetThatTakesTouches) {
+    struct Case {
+        const char* what;
+        void (*change)(TapTest&);
+        int front, back;
+    } cases[] = {
+        {"front on top", [](TapTest&) {}, 1, 0},
+        {"front image disabled", [](TapTest& t) { t.front->target()->SetEnabled(false); }, 0, 1},
+        {"front object inactive", [](TapTest& t) { t.front->gameObject().SetActive(false); }, 0, 1},
+        {"front not a raycast target", [](TapTest& t) { t.front->target()->raycastTarget = false; }, 0, 1},
+        {"group lets touches through", [](TapTest& t) { t.panelGroup->blocksRaycasts = false; }, 0, 1},
+        // A locked group still takes the touch, so the button below does not get it either.
+        {"group not interactable", [](TapTest& t) { t.panelGroup->interactable = false; }, 0, 0},
+        {"button not interactable", [](TapTest& t) { t.front->interactable = false; }, 0, 0},
+        {"inner group cannot unlock an outer one",
+         [](TapTest& t) {
+             t.panelGroup->interactable = false;
+             t.front->gameObject().AddComponent<CanvasGroup>()->interactable = true;
+         },
+         0, 0},
+        {"inner group ignoring a locked outer one",
+         [](TapTest& t) {
+             t.panelGroup->interactable = false;
+             t.front->gameObject().AddComponent<CanvasGroup>()->ignoreParentGroups = true;
+         },
+         1, 0},
+    };
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        c.change(*this);
+        Frame();
+        Tap({50, -50});
+        EXPECT_EQ(frontClicks, c.front) << c.what;
+        EXPECT_EQ(backClicks, c.back) << c.what;
+    }
+}
+
+TEST_F(TapTest, LockedButtonsStayVisibleWithTheDisabledTint) {
+    panelGroup->interactable = false;
+    Frame();
+    Graphic* g = front->target();
+    EXPECT_TRUE(g->isActiveAndEnabled());
+    EXPECT_EQ(g->tint, front->disabledColor);
+    panelGroup->interactable = true;
+    Frame();
+    EXPECT_EQ(g->tint, front->normalColor);
+}
+
+TEST_F(TapTest, PressTintsWhileDown) {
+    platform::Input::Shared().InjectPointerDown({0, 0});
+    Frame();
+    EXPECT_EQ(front->target()->tint, front->pressedColor);
+    platform::Input::Shared().InjectPointerUp({0, 0});
+    Frame();
+    EXPECT_EQ(front->target()->tint, front->normalColor);
+    EXPECT_EQ(frontClicks, 1);
+}
+
+TEST_F(TapTest, ClickNeedsDownAndUpOnTheSameWidget) {
+    auto& in = platform::Input::Shared();
+    in.InjectPointerDown({0, 0});
+    in.InjectPointerUp({500, 800});  // lifted off the button
+    Frame();
+    in.InjectPointerDown({500, 800});
+    in.InjectPointerUp({0, 0});  // landed on it from outside
+    Frame();
+    EXPECT_EQ(frontClicks, 0);
+    Tap({500, 800});
+    EXPECT_EQ(frontClicks + backClicks, 0);
+}
+
+TEST_F(TapTest, RotatedWidgetTakesTouchesInsideItsTurnedRect) {
+    // A 400 x 40 bar turned a quarter about z is tall and thin.
+    Image* bar = MakeImage("Bar", canvas, {300, 0}, {400, 40});
+    auto* b = bar->gameObject().AddComponent<Button>();
+    int clicks = 0;
+    b->onClick.AddListener([&] { ++clicks; });
+    bar->transform().SetLocalEulerAngles({0, 0, 90});
+    Frame();
+    EXPECT_EQ(events->Raycast({300, 150}), &bar->gameObject());
+    EXPECT_EQ(events->Raycast({450, 0}), nullptr);
+    // Edge-on about the vertical axis: nothing left to touch.
+    bar->transform().SetLocalEulerAngles({0, -90, 0});
+    EXPECT_EQ(events->Raycast({300, 0}), nullptr);
+}
+
+namespace {
+
+class SliderTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        Start();
+        GameObject* o = &MakeImage("Seek", canvas, {0, 0}, {400, 40})->gameObject();
+        slider = o->AddComponent<Slider>();
+        GameObject* fillArea = Stretch("Fill Area", o);
+        fill = MakeImage("Fill", fillArea, {0, 0}, {0, 0});
+        Stretch(&fill->gameObject());
+        GameObject* slideArea = Stretch("Handle Slide Area", o);
+        handle = MakeImage("Handle", slideArea, {0, 0}, {40, 40});
+        slider->fillRect = &fill->gameObject();
+        slider->handleRect = &handle->gameObject();
+        probe = o->AddComponent<PointerProbe>();
+        slider->onValueChanged.AddListener([this] { changes.push_back(slider->value); });
+        // Something else where the finger will be lifted.
+        other = MakeImage("Other", canvas, {0, 600}, {300, 300})->gameObject().AddComponent<Button>();
+        other->onClick.AddListener([this] { ++otherClicks; });
+        Frame();
+    }
+    GameObject* Stretch(const char* name, GameObject* parent) { return Stretch(Rect(name, parent, {0, 0}, {0, 0})); }
+    GameObject* Stretch(GameObject* o) {
+        o->transform().SetAnchorMin({0, 0});
+        o->transform().SetAnchorMax({1, 1});
+        o->transform().SetSizeDelta({0, 0});
+        return o;
+    }
+    Slider* slider = nullptr;
+    Image *fill = nullptr, *handle = nullptr;
+    PointerProbe* probe = nullptr;
+    Button* other = nullptr;
+    int otherClicks = 0;
+    std::vector<float> changes;
+};
+
+}  // namespace
+
+TEST_F(SliderTest, DragSetsTheValueAndTheUpGoesToTheSliderWhereverItLifts) {
+    auto& in = platform::Input::Shared();
+    in.InjectPointerDown({0, 0});
+    Frame();
+    EXPECT_FLOAT_EQ(slider->value, 0.5f);
+    EXPECT_EQ(probe->downs, 1);
+    in.InjectPointerMove({100, 10});
+    Frame();
+    EXPECT_FLOAT_EQ(slider->value, 0.75f);
+    in.InjectPointerMove({900, 600});  // far off the track: the value stops at the end
+    Frame();
+    EXPECT_FLOAT_EQ(slider->value, 1.0f);
+    EXPECT_FLOAT_EQ(fill->transform().anchorMax().x, 1.0f);
+    EXPECT_FLOAT_EQ(handle->transform().anchorMin().x, 1.0f);
+    in.InjectPointerUp({0, 600});  // lifted over another button
+    Frame();
+    EXPECT_EQ(probe->ups, 1);
+    EXPECT_EQ(probe->lastUp, (Vec2{0, 600}));
+    EXPECT_FALSE(slider->pressed());
+    EXPECT_EQ(otherClicks, 0);
+    EXPECT_EQ(changes, (std::vector<float>{0.5f, 0.75f, 1.0f}));
+    // After the release, moves do nothing.
+    in.InjectPointerDown({0, 600});
+    in.InjectPointerMove({-100, 0});
+    Frame();
+    EXPECT_FLOAT_EQ(slider->value, 1.0f);
+}
+
+TEST_F(SliderTest, PressOnTheHandleMovesTheValueToo) {
+    slider->SetValue(0.25f);
+    Frame();
+    // The handle's centre sits a quarter along the 400-unit track.
+    const Vec2 at = CanvasPositionOf(handle->gameObject());
+    EXPECT_NEAR(at.x, -100, 1e-3);
+    platform::Input::Shared().InjectPointerDown(at + Vec2{40, 0});
+    Frame();
+    EXPECT_FLOAT_EQ(slider->value, 0.35f);
+    EXPECT_EQ(probe->downs, 1);
+}
+
+TEST_F(SliderTest, ValueIsClampedToItsRangeAndNotifiesOnlyOnChange) {
+    slider->minValue = 2;
+    slider->maxValue = 4;
+    slider->SetValue(10);
+    slider->SetValue(10);
+    EXPECT_FLOAT_EQ(slider->value, 4);
+    EXPECT_FLOAT_EQ(slider->normalizedValue(), 1);
+    slider->SetNormalizedValue(0.5f);
+    EXPECT_FLOAT_EQ(slider->value, 3);
+    EXPECT_EQ(changes, (std::vector<float>{4, 3}));
+}
+
+TEST_F(UiTest, ToggleFlipsAndShowsItsCheckmarkWhenOn) {
+    Start();
+    Image* box = MakeImage("Toggle", canvas, {0, 0}, {100, 100});
+    Image* check = MakeImage("Checkmark", &box->gameObject(), {0, 0}, {80, 80});
+    auto* toggle = box->gameObject().AddComponent<Toggle>();
+    toggle->graphic = check;
+    int changes = 0;
+    toggle->onValueChanged.AddListener([&] { ++changes; });
+    Frame();
+    EXPECT_EQ(check->tint.a, 1);
+    Tap({0, 0});  // on the checkmark, a child of the toggle
+    EXPECT_FALSE(toggle->isOn);
+    EXPECT_EQ(check->tint.a, 0);
+    Tap({45, 45});
+    EXPECT_TRUE(toggle->isOn);
+    EXPECT_EQ(check->tint.a, 1);
+    EXPECT_EQ(changes, 2);
+    toggle->interactable = false;
+    Tap({0, 0});
+    EXPECT_TRUE(toggle->isOn);
+    EXPECT_EQ(changes, 2);
+}
+
+namespace {
+
+class ScrollTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        Start();
+        Image* view = MakeImage("ScrollView", canvas, {0, 0}, {400, 400});
+        scroll = view->gameObject().AddComponent<ScrollRect>();
+        content = Rect("Content", &view->gameObject(), {0, 0}, {0, 1000});
+        content->transform().SetAnchorMin({0, 1});
+        content->transform().SetAnchorMax({1, 1});
+        content->transform().SetPivot({0.5f, 1});
+        scroll->content = content;
+        Image* item = MakeImage("Item", content, {0, -100}, {300, 100});
+        item->transform().SetAnchorMin({0.5f, 1});
+        item->transform().SetAnchorMax({0.5f, 1});
+        auto* b = item->gameObject().AddComponent<Button>();
+        b->onClick.AddListener([this] { ++itemClicks; });
+        Frame();
+    }
+    void Drag(Vec2 from, Vec2 by) {
+        auto& in = platform::Input::Shared();
+        in.InjectPointerDown(from);
+        for (int i = 1; i <= 4; ++i) in.InjectPointerMove(from + by * (static_cast<float>(i) / 4));
+        in.InjectPointerUp(from + by);
+        Frame();
+    }
+    float offset() const { return content->transform().anchoredPosition().y; }
+    ScrollRect* scroll = nullptr;
+    GameObject* content = nullptr;
+    int itemClicks = 0;
+};
+
+}  // namespace
+
+TEST_F(ScrollTest, DragScrollsWithinTheContentAndCancelsTheTap) {
+    const Vec2 onItem = CanvasPositionOf(*world->Find("Item"));
+    Drag(onItem, {0, 120});
+    EXPECT_FLOAT_EQ(offset(), 120);
+    // The finger went down and up on the same item, but it was a drag, not a tap.
+    EXPECT_EQ(itemClicks, 0);
+    Drag({0, 0}, {0, 5000});
+    EXPECT_FLOAT_EQ(offset(), 600);  // 1000 of content in a 400 view
+    Drag({0, 0}, {0, -5000});
+    EXPECT_FLOAT_EQ(offset(), 0);
+    Tap(CanvasPositionOf(*world->Find("Item")));
+    EXPECT_EQ(itemClicks, 1);
+}
+
+TEST_F(ScrollTest, DisabledScrollViewStaysFixed) {
+    scroll->SetEnabled(false);
+    Drag({0, 0}, {0, 200});
+    EXPECT_FLOAT_EQ(offset(), 0);
+    scroll->SetEnabled(true);
+    Drag({0, 0}, {0, 200});
+    EXPECT_FLOAT_EQ(offset(), 200);
+}
+
+TEST_F(UiTest, CanvasTakesTheReferenceSizeOfTheOrientation) {
+    Start();
+    Frame();
+    EXPECT_EQ(canvas->transform().size(), (Vec2{1080, 1920}));
+    platform::Screen::Shared().SetOrientation(platform::ScreenOrientation::LandscapeLeft);
+    Frame();
+    EXPECT_EQ(canvas->transform().size(), (Vec2{1920, 1080}));
+    // A child stretched over the canvas follows.
+    GameObject* full = Rect("Full", canvas, {0, 0}, {0, 0});
+    full->transform().SetAnchorMin({0, 0});
+    full->transform().SetAnchorMax({1, 1});
+    EXPECT_EQ(full->transform().size(), (Vec2{1920, 1080}));
+}

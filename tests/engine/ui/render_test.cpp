@@ -1,0 +1,208 @@
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/engine/ui/fixture.hpp"
+
+using namespace zbtest;
+
+namespace {
+
+// A 270 x 480 frame: a quarter of the canvas in each direction.
+class RenderTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        WithPlatform(270, 480);
+        Start();
+    }
+    struct Frame {
+        std::vector<std::uint8_t> rgba;
+        int w = 0, h = 0;
+        const std::uint8_t* at(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * w + x) * 4]; }
+    };
+    Frame Grab() {
+        Frame f;
+        platform->RenderFrame();
+        EXPECT_TRUE(platform->ReadPixels(f.rgba, f.w, f.h));
+        return f;
+    }
+    // The frame pixel under a canvas point.
+    const std::uint8_t* PixelAt(const Frame& f, Vec2 canvasPoint) {
+        const Vec2 p = platform->CanvasToFrame(canvasPoint);
+        return f.at(static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+};
+
+}  // namespace
+
+TEST_F(RenderTest, WidgetGroupAlphaMultipliesIntoEverythingBelow) {
+    GameObject* outer = Rect("Outer", canvas, {0, 0}, {800, 800});
+    auto* outerGroup = outer->AddComponent<CanvasGroup>();
+    GameObject* inner = Rect("Inner", outer, {0, 0}, {800, 800});
+    auto* innerGroup = inner->AddComponent<CanvasGroup>();
+    MakeImage("Red", inner, {0, 0}, {400, 400}, {1, 0, 0, 1});
+    struct Case {
+        float outer, inner;
+        int red;
+    } cases[] = {{1, 1, 255}, {0.5f, 1, 128}, {0.5f, 0.5f, 64}, {0, 1, 0}};
+    for (const auto& c : cases) {
+        outerGroup->alpha = c.outer;
+        innerGroup->alpha = c.inner;
+        const Frame f = Grab();
+        EXPECT_NEAR(PixelAt(f, {0, 0})[0], c.red, 2) << c.outer << " x " << c.inner;
+        EXPECT_EQ(PixelAt(f, {0, 0})[1], 0);
+    }
+}
+
+TEST_F(RenderTest, LaterSiblingsAndChildrenDrawOver) {
+    Image* under = MakeImage("Under", canvas, {0, 0}, {400, 400}, {1, 0, 0, 1});
+    MakeImage("Child", &under->gameObject(), {100, 0}, {200, 400}, {0, 1, 0, 1});
+    MakeImage("Over", canvas, {-150, 0}, {100, 400}, {0, 0, 1, 1});
+    const Frame f = Grab();
+    const std::uint8_t* left = PixelAt(f, {-160, 0});
+    const std::uint8_t* middle = PixelAt(f, {-20, 0});
+    const std::uint8_t* right = PixelAt(f, {150, 0});
+    EXPECT_EQ(left[2], 255);
+    EXPECT_EQ(middle[0], 255);
+    EXPECT_EQ(right[1], 255);
+}
+
+TEST_F(RenderTest, DisabledImageIsHidden) {
+    Image* img = MakeImage("Egg", canvas, {0, 0}, {400, 400}, {1, 1, 1, 1});
+    img->SetEnabled(false);
+    EXPECT_EQ(PixelAt(Grab(), {0, 0})[0], 0);
+    img->SetEnabled(true);
+    EXPECT_EQ(PixelAt(Grab(), {0, 0})[0], 255);
+}
+
+TEST_F(RenderTest, HalfTurnAboutTheVerticalAxisMirrorsThePicture) {
+    Image* img = MakeImage("Bird", canvas, {0, 0}, {640, 320});
+    img->sprite.path = "test/two_halves.png";
+    const Frame plain = Grab();
+    img->transform().SetLocalEulerAngles({0, 180, 0});
+    const Frame mirrored = Grab();
+    // The picture spans frame columns 55..215; compare a row through both halves.
+    const Vec2 left = platform->CanvasToFrame({-320, 0}), right = platform->CanvasToFrame({320, 0});
+    const int y = static_cast<int>(platform->CanvasToFrame({0, -40}).y);
+    const int x0 = static_cast<int>(left.x) + 2, x1 = static_cast<int>(right.x) - 3;
+    EXPECT_GT(plain.at(x0, y)[0], 200);  // red on the left
+    EXPECT_GT(mirrored.at(x0, y)[2], 200);  // blue on the left once turned
+    // Column x of the picture is column (left + right - 1 - x) of its mirror, give or take the
+    // one-pixel rounding of texel edges; filtering may blend the one column at the colour seam.
+    int mismatched = 0, columns = 0;
+    for (int x = x0; x <= x1; ++x, ++columns) {
+        const int mx = static_cast<int>(left.x) + static_cast<int>(right.x) - 1 - x;
+        int best = 255;
+        for (int dx = -1; dx <= 1; ++dx) {
+            int d = 0;
+            for (int ch = 0; ch < 3; ++ch) d = std::max(d, std::abs(plain.at(x, y)[ch] - mirrored.at(mx + dx, y)[ch]));
+            best = std::min(best, d);
+        }
+        mismatched += best > 8;
+    }
+    EXPECT_GT(columns, 150);
+    EXPECT_LE(mismatched, 2);
+}
+
+TEST_F(RenderTest, PanelTurnedEdgeOnDrawsNothing) {
+    GameObject* panel = Rect("PanelGameOver", canvas, {0, 0}, {800, 1200});
+    panel->AddComponent<Image>()->color = {1, 1, 1, 1};
+    MakeImage("Title", panel, {0, 300}, {600, 200}, {1, 1, 0, 1});
+    panel->transform().SetLocalEulerAngles({0, -90, 0});
+    const Frame f = Grab();
+    for (std::size_t i = 0; i < f.rgba.size(); i += 4) {
+        ASSERT_EQ(f.rgba[i] + f.rgba[i + 1] + f.rgba[i + 2], 0) << "pixel " << i / 4;
+    }
+    EXPECT_EQ(events->Raycast({0, 0}), nullptr);
+}
+
+TEST_F(RenderTest, UnchangedTextIsNotRasterisedAgain) {
+    Text* t = Rect("Score", canvas, {0, 0}, {800, 200})->AddComponent<Text>();
+    t->text = "Puntos: 0";
+    t->fontSize = 80;
+    world->Advance(0.1, 1.0 / 60);
+    const int after = platform->texts().rasterCount();
+    EXPECT_EQ(after, 1);
+    world->Advance(0.1, 1.0 / 60);
+    t->color = {1, 0, 0, 1};  // a tint, not a new picture
+    t->transform().SetLocalScale({2, 2, 1});
+    world->Advance(0.1, 1.0 / 60);
+    EXPECT_EQ(platform->texts().rasterCount(), 1);
+    t->text = "Puntos: 10";
+    world->Advance(0.1, 1.0 / 60);
+    EXPECT_EQ(platform->texts().rasterCount(), 2);
+    t->transform().SetSizeDelta({400, 200});  // a new wrap width
+    world->Advance(0.1, 1.0 / 60);
+    EXPECT_EQ(platform->texts().rasterCount(), 3);
+}
+
+TEST_F(RenderTest, PicturesAreLoadedOnceAcrossFrames) {
+    for (int i = 0; i < 20; ++i) MakeImage("Tile", canvas, {0, 0}, {100, 100})->sprite.path = "test/checker.png";
+    world->Advance(0.2, 1.0 / 60);
+    EXPECT_EQ(platform->textures().loadCount(), 1);
+    EXPECT_EQ(renderer->graphicsDrawn(), 20);
+}
+
+TEST_F(RenderTest, OrientationSwitchTurnsTheFrameAndTheCanvas) {
+    MakeImage("Wide", canvas, {0, 0}, {1800, 100}, {1, 1, 1, 1});
+    platform::Screen::Shared().SetOrientation(platform::ScreenOrientation::LandscapeLeft);
+    world->Tick(1.0 / 60);
+    EXPECT_EQ(platform->frameWidth(), 480);
+    EXPECT_EQ(canvas->transform().size(), (Vec2{1920, 1080}));
+    // 1800 of 1920 units wide: both ends are drawn in landscape.
+    const Frame f = Grab();
+    EXPECT_EQ(PixelAt(f, {-880, 0})[0], 255);
+    EXPECT_EQ(PixelAt(f, {880, 0})[0], 255);
+}
+
+// A small scene built in code, drawn and compared with a stored picture.
+TEST_F(RenderTest, ScreenshotMatchesTheReference) {
+    platform->clearColor = {0.15f, 0.2f, 0.3f, 1};
+    MakeImage("Header", canvas, {0, 800}, {1080, 240}, {0.95f, 0.55f, 0.1f, 1});
+    Text* title = Rect("Title", canvas, {0, 800}, {1000, 200})->AddComponent<Text>();
+    title->text = "¡Hola, niño! ¿Jugamos?";
+    title->fontSize = 72;
+    title->bold = true;
+    title->alignment = TextAnchor::MiddleCenter;
+    Image* pic = MakeImage("Halves", canvas, {-250, 300}, {400, 200});
+    pic->sprite.path = "test/two_halves.png";
+    Image* star = MakeImage("Star", canvas, {250, 300}, {400, 200});
+    star->sprite.path = "test/star.svg";
+    star->preserveAspect = true;
+    Image* tilted = MakeImage("Tilted", canvas, {0, -150}, {300, 300});
+    tilted->sprite.path = "test/checker.png";
+    tilted->transform().SetLocalEulerAngles({0, 0, 30});
+    Text* body = Rect("Body", canvas, {0, -600}, {900, 400})->AddComponent<Text>();
+    body->text = "Canción, pequeño búho y añejo señor: ¡a bailar!";
+    body->fontSize = 56;
+    body->alignment = TextAnchor::UpperLeft;
+    world->Tick(1.0 / 60);
+
+    const std::string reference = std::string(ZB_UI_TEST_DATA) + "/small_scene.png";
+    const std::string shot = (std::filesystem::temp_directory_path() / "zb_ui_small_scene.png").string();
+    ASSERT_TRUE(platform->Screenshot(shot));
+    if (std::getenv("ZB_UPDATE_REFERENCE")) std::filesystem::copy_file(shot, reference,
+                                                                       std::filesystem::copy_options::overwrite_existing);
+    SDL_Surface* a = IMG_Load(shot.c_str());
+    SDL_Surface* b = IMG_Load(reference.c_str());
+    ASSERT_TRUE(a && b) << "missing " << reference;
+    SDL_Surface* ra = SDL_ConvertSurfaceFormat(a, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* rb = SDL_ConvertSurfaceFormat(b, SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_EQ(ra->w, rb->w);
+    ASSERT_EQ(ra->h, rb->h);
+    int off = 0;
+    for (int y = 0; y < ra->h; ++y) {
+        const auto* pa = static_cast<const std::uint8_t*>(ra->pixels) + y * ra->pitch;
+        const auto* pb = static_cast<const std::uint8_t*>(rb->pixels) + y * rb->pitch;
+        for (int i = 0; i < ra->w * 4; ++i) off += std::abs(pa[i] - pb[i]) > 6;
+    }
+    EXPECT_EQ(off, 0);
+    SDL_FreeSurface(ra);
+    SDL_FreeSurface(rb);
+    SDL_FreeSurface(a);
+    SDL_FreeSurface(b);
+}
