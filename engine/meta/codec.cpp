@@ -33,6 +33,7 @@ void LoadContext::RunFixups() {
 }
 
 json SaveContext::RefTo(const GameObject* object) const {
+    if (writeRef) return writeRef(object);
     if (!object) return json();
     const GameObject* root = object;
     while (root->parent()) root = root->parent();
@@ -210,6 +211,6 @@ json WriteRecordFields(const Type& type, const void* instance, const SaveContext
     return out;
 }
 
-void RegisterCoreTypes() { Register<Component>("Component"); }
+void RegisterCoreTypes() { Register<Component>("Component").Op("SetEnabled", &Component::SetEnabled); }
 
 }  // namespace engine::meta

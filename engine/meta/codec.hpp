@@ -40,6 +40,8 @@ public:
 class SaveContext {
 public:
     std::vector<const GameObject*> roots;
+    // When set, writes every reference instead (the scene layer's ids, copies of a subtree).
+    std::function<json(const GameObject*)> writeRef;
     // The path of the object from its root, "#id" when the path is not unique, null when it is
     // outside the roots.
     json RefTo(const GameObject* object) const;

@@ -1,0 +1,126 @@
+#include "host/app.hpp"
+
+#include <cctype>
+#include <cstdlib>
+
+#include "engine/audio/audio_system.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/paths.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/stored_settings.hpp"
+#include "engine/core/world.hpp"
+#include "engine/di/installer.hpp"
+#include "engine/physics/physics_system.hpp"
+#include "engine/platform/device.hpp"
+#include "engine/platform/input.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/scene/scene_library.hpp"
+#include "engine/tween/tweens.hpp"
+#include "engine/ui/ui.hpp"
+#include "host/register_types.hpp"
+
+namespace host {
+
+App::App(const Options& options) : options_(options) {
+    if (!options_.dataDir.empty()) engine::paths::SetDataFolder(options_.dataDir);
+    engine::log::OpenFile(engine::paths::Join(engine::paths::DataFolder(), "zumbalo.log"));
+    engine::StoredSettings::SetSharedFile(engine::paths::Join(engine::paths::DataFolder(), "settings.json"));
+    engine::Random::Shared().Seed(options_.seed);
+    RegisterAllTypes();
+
+    if (options_.headless) {
+        // OpenAL has no silent fallback of its own: a run without a display has no speakers either.
+        ::setenv("ALSOFT_DRIVERS", "null", 0);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+
+    world_ = std::make_unique<engine::World>();
+    scenes_ = std::make_unique<engine::scene::SceneLibrary>(engine::paths::AssetsFolder());
+    world_->SetSceneSource(scenes_.get());
+
+    engine::platform::PlatformOptions po;
+    po.mode = options_.headless ? engine::platform::DisplayMode::Headless : engine::platform::DisplayMode::Window;
+    po.width = options_.width;
+    po.height = options_.height;
+    po.clearColor = {0.99f, 0.93f, 0.80f, 1};
+    // Order matters: the platform pumps input first, the event system routes it, the renderer
+    // draws after everything has moved.
+    platform_ = &world_->AddSystem<engine::platform::Platform>(*world_, po);
+    world_->AddSystem<engine::ui::EventSystem>(*world_);
+    world_->AddSystem<engine::di::InjectionSystem>(*world_);
+    world_->AddSystem<engine::physics::PhysicsSystem>(*world_);
+    world_->AddSystem<engine::tween::Tweens>(*world_);
+    world_->AddSystem<engine::audio::AudioSystem>();
+    world_->AddSystem<engine::ui::UiRenderer>(*world_, *platform_);
+}
+
+App::~App() {
+    world_.reset();
+    engine::log::CloseFile();
+}
+
+bool App::ok() const { return platform_ && platform_->ok(); }
+
+bool App::LoadFirstScene() {
+    const std::string name = options_.scene.empty() ? scenes_->NameOf(0) : options_.scene;
+    if (name.empty()) {
+        engine::log::Error("the build list has no scenes");
+        return false;
+    }
+    return world_->LoadSceneNow(name, engine::LoadMode::Single) != nullptr;
+}
+
+int App::RunScript(const std::string& path) {
+    AutomationDriver driver(*world_, *this, options_.dt);
+    return driver.RunFile(path);
+}
+
+void App::RunWindow() {
+    engine::RealClock clock;
+    while (!platform_->quitRequested()) world_->Tick(clock.NextDelta());
+}
+
+void App::Frame(double seconds) { world_->Tick(seconds); }
+
+void App::PointerDown(engine::Vec2 canvas) { engine::platform::Input::Shared().InjectPointerDown(canvas); }
+void App::PointerMove(engine::Vec2 canvas) { engine::platform::Input::Shared().InjectPointerMove(canvas); }
+void App::PointerUp(engine::Vec2 canvas) { engine::platform::Input::Shared().InjectPointerUp(canvas); }
+
+bool App::Key(const std::string& name) {
+    auto& input = engine::platform::Input::Shared();
+    using engine::platform::Key;
+    if (name == "escape" || name == "back") {
+        input.InjectKey(Key::Escape);
+    } else if (name == "return" || name == "enter") {
+        input.InjectKey(Key::Return);
+    } else if (name == "space") {
+        input.InjectKey(Key::Space);
+    } else if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) {
+        input.InjectKey(static_cast<char>(std::tolower(static_cast<unsigned char>(name[0]))));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool App::Screenshot(const std::string& path) {
+    platform_->RenderFrame();
+    return platform_->Screenshot(path);
+}
+
+bool App::TextOf(engine::GameObject& object, std::string& out) {
+    auto* text = object.GetComponentInChildren<engine::ui::Text>(true);
+    if (!text) return false;
+    out = text->text;
+    return true;
+}
+
+void App::SetNetwork(bool reachable) { engine::platform::SetNetworkReachable(reachable); }
+
+void App::Push(const std::string& sender, const std::string& text) {
+    engine::log::Info("push message from {}: {}", sender, text);
+}
+
+void App::Link(const std::string& url) { engine::log::Info("incoming dynamic link {}", url); }
+
+}  // namespace host

@@ -1,0 +1,48 @@
+// zumbalo: the app. A window where there is a display; headless for tests, screenshots and the
+// demo tour.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/core/paths.hpp"
+#include "host/app.hpp"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    const auto options = host::ParseOptions(args, error);
+    if (!options) {
+        std::fprintf(stderr, "%s\n%s", error.c_str(), host::Usage());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(host::Usage(), stdout);
+        return 0;
+    }
+    host::App app(*options);
+    if (!app.ok()) {
+        std::fprintf(stderr, "zumbalo: no renderer could be created (see the log)\n");
+        return 1;
+    }
+    if (!app.LoadFirstScene()) return 1;
+    for (const auto& link : options->links) app.Link(link);
+
+    if (!options->script.empty()) {
+        const int failures = app.RunScript(options->script);
+        if (!options->screenshot.empty()) app.Screenshot(options->screenshot);
+        if (failures > 0) {
+            std::fprintf(stderr, "zumbalo: %d script line(s) failed\n", failures);
+            return 1;
+        }
+        return 0;
+    }
+    if (options->headless) {
+        // Without a script a headless run shows the first second and, if asked, keeps a picture.
+        for (int i = 0; i < 60; ++i) app.Frame(options->dt);
+        if (!options->screenshot.empty() && !app.Screenshot(options->screenshot)) return 1;
+        return 0;
+    }
+    app.RunWindow();
+    return 0;
+}

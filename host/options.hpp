@@ -1,0 +1,28 @@
+#pragma once
+// The command line of the app.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct Options {
+    bool headless = false;
+    int width = 0, height = 0;  // 0: the platform's default for the mode
+    std::string dataDir;
+    unsigned long long seed = 1;
+    bool seedGiven = false;
+    double dt = 1.0 / 60.0;
+    bool dtGiven = false;
+    std::string scene;
+    std::string script;
+    std::string screenshot;
+    std::vector<std::string> links;
+    bool help = false;
+};
+
+// Parses argv; on a bad argument returns nothing and fills error.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+const char* Usage();
+
+}  // namespace host
