@@ -2,6 +2,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/core/world.hpp"
 
 namespace engine::meta {
 
@@ -10,6 +11,11 @@ GameObject* LoadContext::ResolveObject(const std::string& ref) const {
     if (ref[0] == '#') {
         auto it = ids.find(ref.substr(1));
         return it == ids.end() ? nullptr : it->second;
+    }
+    if (const std::size_t colon = ref.find(':'); colon != std::string::npos) {
+        if (!world) return nullptr;
+        const Scene* scene = world->GetScene(ref.substr(0, colon));
+        return scene ? scene->Find(ref.substr(colon + 1)) : nullptr;
     }
     const std::size_t slash = ref.find('/');
     const std::string first = ref.substr(0, slash);

@@ -12,9 +12,14 @@
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/math.hpp"
+#include "engine/meta/asset_ref.hpp"
 #include "engine/meta/bound_event.hpp"
 #include "engine/meta/registry.hpp"
 #include "engine/routine/routine.hpp"
+
+namespace engine {
+class World;
+}
 
 namespace engine::meta {
 
@@ -28,8 +33,11 @@ public:
     std::unordered_map<std::string, GameObject*> ids;
     std::vector<std::function<void()>> fixups;
     std::vector<std::string> errors;
+    // Loaded scenes that "Scene:Root/Child" references may reach (a mini-game's reference to
+    // the menu it was opened from); null keeps references inside the roots.
+    const World* world = nullptr;
 
-    // "Root/Child/Leaf" from one of the roots, or "#id".
+    // "Root/Child/Leaf" from one of the roots, "#id", or "Scene:Root/Child" in another loaded scene.
     GameObject* ResolveObject(const std::string& ref) const;
     void Error(std::string message);
     void Defer(std::function<void()> fixup) { fixups.push_back(std::move(fixup)); }
@@ -145,6 +153,20 @@ ZB_PATH_CODEC(AudioClip, path, "AudioClip")
 ZB_PATH_CODEC(VideoClip, path, "VideoClip")
 ZB_PATH_CODEC(ObjectTemplate, name, "ObjectTemplate")
 #undef ZB_PATH_CODEC
+
+template <typename T>
+struct Codec<AssetRef<T>> {
+    static void Read(AssetRef<T>& v, const json& j, LoadContext& ctx) {
+        if (j.is_null()) {
+            v = AssetRef<T>();
+            return;
+        }
+        ExpectKind(j, j.is_string(), "settings asset name", ctx);
+        if (j.is_string()) v = AssetRef<T>(j.get<std::string>());
+    }
+    static json Write(const AssetRef<T>& v, const SaveContext&) { return v.name().empty() ? json() : json(v.name()); }
+    static std::string Name() { return "settings asset"; }
+};
 
 template <>
 struct Codec<WaitSeconds> {

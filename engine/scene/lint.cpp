@@ -40,20 +40,30 @@ class Linter {
         std::optional<ojson> j = Parse(file);
         if (!j) return;
         std::vector<std::string> problems;
-        for (const auto& name : detail::ParseBuildList(*j, problems))
+        buildOrder_ = detail::ParseBuildList(*j, problems);
+        for (const auto& name : buildOrder_)
             if (!FileExists(paths::Join(folder_, "scenes/" + name + ".json")))
                 problems.push_back("scene " + name + " has no file scenes/" + name + ".json");
         for (const auto& p : problems) problems_.push_back(file + ": " + p);
     }
 
     void Scenes() {
-        for (const auto& name : JsonFiles(paths::Join(folder_, "scenes"))) {
+        // Scenes of the build go first, in build order, so a mini-game's references to the menu
+        // scene it opens over resolve as they do in the app.
+        std::vector<std::string> files = JsonFiles(paths::Join(folder_, "scenes"));
+        auto rank = [&](const std::string& file) {
+            const auto it = std::find(buildOrder_.begin(), buildOrder_.end(), Stem(file));
+            return it == buildOrder_.end() ? buildOrder_.size() : static_cast<std::size_t>(it - buildOrder_.begin());
+        };
+        std::stable_sort(files.begin(), files.end(), [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
+        for (const auto& name : files) {
             if (name == "build.json") continue;
             const std::string file = "scenes/" + name;
             std::optional<ojson> j = Parse(file);
             if (!j) continue;
             meta::LoadContext ctx;
             ctx.source = file;
+            ctx.world = &world_;
             detail::BuildScene(world_, world_.CreateScene(Stem(name)), *j, ctx, TemplateCheck(file));
             Collect(file, ctx);
         }
@@ -114,6 +124,7 @@ class Linter {
 
     std::string folder_;
     std::set<std::string> templates_;
+    std::vector<std::string> buildOrder_;
     std::vector<std::string> problems_;
     // The objects are built in a world of their own and never born: no game code runs.
     World world_;

@@ -50,6 +50,9 @@ std::string SaveScene(const Scene& scene) {
         const GameObject* root = o;
         while (root->parent()) root = root->parent();
         if (std::find(ctx.roots.begin(), ctx.roots.end(), root) == ctx.roots.end()) {
+            // Another loaded scene: the reference names that scene.
+            if (const Scene* other = root->scene(); other && other != &scene && other->buildIndex() >= 0)
+                return other->name() + ":" + o->Path();
             log::Warning("scene {}: a reference to {} leaves the scene; saved as empty", scene.name(),
                          o->Path());
             return nullptr;

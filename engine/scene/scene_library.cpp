@@ -62,6 +62,7 @@ std::unique_ptr<Scene> SceneLibrary::Create(World& world, const std::string& nam
     auto scene = std::make_unique<Scene>(name, index);
     meta::LoadContext ctx;
     ctx.source = "scenes/" + name + ".json";
+    ctx.world = &world;
     detail::BuildScene(world, *scene, *j, ctx);
     if (!ctx.errors.empty()) log::Warning("scene {} loaded with {} problems", name, ctx.errors.size());
     return scene;

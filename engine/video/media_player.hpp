@@ -1,0 +1,50 @@
+#pragma once
+// The media-player package's player: plays a file by its path, with a normalised position
+// (0 at the start, 1 at the end) for seek bars. Same decoding and drawing as the engine player.
+#include <memory>
+#include <string>
+
+#include "engine/core/component.hpp"
+#include "engine/core/event.hpp"
+#include "engine/core/object.hpp"
+
+namespace engine::video {
+
+class VideoSurface;
+
+class MediaPlayer : public Component {
+public:
+    MediaPlayer();
+    ~MediaPlayer() override;
+
+    std::string path;
+    bool autoPlay = false;
+    bool loop = false;
+    Handle<VideoSurface> targetSurface;
+    float volume = 1;
+
+    // Setting the path drops what was loaded; the next Play opens the new file.
+    void SetPath(const std::string& p);
+    void Play();
+    void Pause();
+    void Stop();
+
+    bool isPlaying() const;
+    // 0 … 1; 0 when nothing is loaded.
+    float position() const;
+    void SetPosition(float normalised);
+    double length() const;
+
+    Event<MediaPlayer*> onEnd;
+
+    void Awake() override;
+    void Update() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace engine::video
