@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/world.hpp"
+#include "engine/scene/scene_data.hpp"
 #include "engine/scene/scene_library.hpp"
 #include "tests/engine/scene/scene_fixture.hpp"
 
@@ -32,7 +33,7 @@ class SceneLoading : public SceneTest {
 };
 
 TEST_F(SceneLoading, BuildListLookups) {
-    EXPECT_EQ(library.buildList(), (std::vector<std::string>{"TestSceneData", "TestSceneA", "TestSceneB"}));
+    EXPECT_EQ(library.buildList(), (std::vector<std::string>{"TestSceneData", "TestSceneA", "TestSceneB", "TestSceneC"}));
     struct Case {
         std::string name;
         int index;
@@ -45,7 +46,7 @@ TEST_F(SceneLoading, BuildListLookups) {
         }
     }
     EXPECT_EQ(library.NameOf(-1), "");
-    EXPECT_EQ(library.NameOf(3), "");
+    EXPECT_EQ(library.NameOf(4), "");
 }
 
 TEST_F(SceneLoading, ABadBuildListKeepsTheGoodEntriesAndSaysWhy) {
@@ -158,6 +159,32 @@ TEST_F(SceneLoading, UnknownScenesFailTheirOperation) {
     EXPECT_TRUE(byIndex->isDone && byIndex->failed);
     EXPECT_TRUE(errors.Contains("NoSuchScene")) << errors.All();
     EXPECT_TRUE(errors.Contains("99")) << errors.All();
+}
+
+TEST_F(SceneLoading, ReferencesIntoAnotherLoadedSceneResolveAndSaveBack) {
+    world.LoadSceneNow("TestSceneA");
+    engine::Scene* c = world.LoadSceneNow("TestSceneC");
+    ASSERT_NE(c, nullptr);
+    auto* holder = c->roots()[0]->GetComponent<Everything>();
+    ASSERT_NE(holder, nullptr);
+    GameObject* a = world.GetScene("TestSceneA")->Find("A");
+    EXPECT_EQ(holder->other.Get(), a->Find("AChild"));
+    EXPECT_EQ(holder->target.Get(), a->GetComponent<Target>());
+    holder->onTap.Invoke();
+    EXPECT_EQ(a->GetComponent<Target>()->pings, 1);
+    // Saved, the references still name the other scene.
+    const std::string saved = engine::scene::SaveScene(*c);
+    EXPECT_NE(saved.find("TestSceneA:A/AChild"), std::string::npos) << saved;
+}
+
+TEST_F(SceneLoading, AReferenceIntoASceneThatIsNotLoadedIsLoggedAndLeftEmpty) {
+    ErrorLog errors;
+    engine::Scene* c = world.LoadSceneNow("TestSceneC");
+    ASSERT_NE(c, nullptr);
+    auto* holder = c->roots()[0]->GetComponent<Everything>();
+    EXPECT_FALSE(holder->other);
+    EXPECT_FALSE(holder->target);
+    EXPECT_FALSE(errors.lines.empty());
 }
 
 }  // namespace
