@@ -94,6 +94,45 @@ void TextureCache::Clear() {
     for (auto& [key, t] : entries_)
         if (t.handle) SDL_DestroyTexture(t.handle);
     entries_.clear();
+    for (auto& [key, t] : streams_)
+        if (t.handle) SDL_DestroyTexture(t.handle);
+    streams_.clear();
+}
+
+const Texture* TextureCache::UpdateStream(const void* key, const std::uint8_t* rgba, int width, int height) {
+    if (!renderer_ || !rgba || width <= 0 || height <= 0) return nullptr;
+    Texture& t = streams_[key];
+    if (t.handle && (t.width != width || t.height != height)) {
+        SDL_DestroyTexture(t.handle);
+        t = {};
+    }
+    if (!t.handle) {
+        t.handle = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (!t.handle) {
+            log::Error("could not make a streaming texture: {}", SDL_GetError());
+            streams_.erase(key);
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(t.handle, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.handle, SDL_ScaleModeLinear);
+        t.width = width;
+        t.height = height;
+    }
+    if (SDL_UpdateTexture(t.handle, nullptr, rgba, width * 4) != 0)
+        log::Error("could not update a texture: {}", SDL_GetError());
+    return &t;
+}
+
+const Texture* TextureCache::Stream(const void* key) const {
+    const auto it = streams_.find(key);
+    return it == streams_.end() ? nullptr : &it->second;
+}
+
+void TextureCache::ReleaseStream(const void* key) {
+    const auto it = streams_.find(key);
+    if (it == streams_.end()) return;
+    if (it->second.handle) SDL_DestroyTexture(it->second.handle);
+    streams_.erase(it);
 }
 
 void TextureCache::SetRenderer(SDL_Renderer* renderer) {

@@ -33,6 +33,14 @@ public:
     // Files read so far (tests check nothing is read twice).
     int loadCount() const { return loads_; }
     void Clear();
+
+    // Textures refilled in place from RGBA rows (video frames), kept under a key the caller picks
+    // until released or the cache is cleared. UpdateStream uploads the rows (making or resizing
+    // the texture as needed); null when the renderer cannot make one.
+    const Texture* UpdateStream(const void* key, const std::uint8_t* rgba, int width, int height);
+    // The texture last uploaded under the key; null when there is none (never made, or cleared).
+    const Texture* Stream(const void* key) const;
+    void ReleaseStream(const void* key);
     void SetRenderer(SDL_Renderer* renderer);
 
     static bool IsSvg(const std::string& path);
@@ -43,6 +51,7 @@ private:
 
     SDL_Renderer* renderer_;
     std::map<std::tuple<std::string, int, int>, Texture> entries_;
+    std::map<const void*, Texture> streams_;
     int loads_ = 0;
 };
 

@@ -1,0 +1,371 @@
+#include "engine/video/decoder.hpp"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/imgutils.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <string_view>
+
+#include "engine/core/log.hpp"
+
+namespace engine::video {
+
+namespace {
+
+// FFmpeg's own messages are detail for developers: they go to the app log as debug lines, and
+// the failures that matter are reported once by the callers in their own words.
+void ForwardFfmpegLog(void* context, int level, const char* format, va_list args) {
+    if (level > AV_LOG_WARNING) return;
+    char line[1024];
+    int prefix = 1;
+    av_log_format_line2(context, level, format, args, line, sizeof line, &prefix);
+    std::string_view text(line);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+    if (!text.empty()) log::Debug("ffmpeg: {}", text);
+}
+
+void RouteFfmpegLog() {
+    static const bool routed = [] {
+        av_log_set_callback(ForwardFfmpegLog);
+        return true;
+    }();
+    (void)routed;
+}
+
+std::string AvErrorText(int error) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(error, text, sizeof text);
+    return text;
+}
+
+}  // namespace
+
+// One demuxer and decoder over the file, for one of its streams; the others are discarded so
+// the demuxer skips their packets.
+struct VideoDecoder::Reader {
+    AVFormatContext* format = nullptr;
+    AVCodecContext* codec = nullptr;
+    AVStream* stream = nullptr;
+    AVPacket* packet = nullptr;
+    AVFrame* frame = nullptr;
+    bool flushing = false;  // the demuxer ran out; the decoder is being drained
+    bool ended = false;
+    bool errorLogged = false;
+
+    ~Reader() {
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        avcodec_free_context(&codec);
+        avformat_close_input(&format);
+    }
+
+    // An empty string when the stream is open; otherwise why not.
+    std::string Open(const std::string& path, AVMediaType type) {
+        int ret = avformat_open_input(&format, path.c_str(), nullptr, nullptr);
+        if (ret < 0) return AvErrorText(ret);
+        ret = avformat_find_stream_info(format, nullptr);
+        if (ret < 0) return "no stream information: " + AvErrorText(ret);
+        const AVCodec* decoder = nullptr;
+        const int index = av_find_best_stream(format, type, -1, -1, &decoder, 0);
+        if (index < 0 || !decoder)
+            return type == AVMEDIA_TYPE_VIDEO ? "no picture stream" : "no sound stream";
+        for (unsigned i = 0; i < format->nb_streams; ++i)
+            if (static_cast<int>(i) != index) format->streams[i]->discard = AVDISCARD_ALL;
+        stream = format->streams[index];
+        codec = avcodec_alloc_context3(decoder);
+        packet = av_packet_alloc();
+        frame = av_frame_alloc();
+        if (!codec || !packet || !frame) return "out of memory";
+        ret = avcodec_parameters_to_context(codec, stream->codecpar);
+        if (ret < 0) return AvErrorText(ret);
+        // One thread: frame threads would hold pictures back and the main loop asks for one at a time.
+        codec->thread_count = 1;
+        codec->pkt_timebase = stream->time_base;
+        ret = avcodec_open2(codec, decoder, nullptr);
+        if (ret < 0) return "the decoder cannot start: " + AvErrorText(ret);
+        return {};
+    }
+
+    // The next decoded frame into `frame`; false at the end of the stream.
+    bool Receive(const std::string& path) {
+        while (!ended) {
+            int ret = avcodec_receive_frame(codec, frame);
+            if (ret == 0) return true;
+            if (ret != AVERROR(EAGAIN)) {
+                if (ret != AVERROR_EOF) LogOnce(path, ret);
+                ended = true;
+                break;
+            }
+            if (flushing) {
+                ended = true;
+                break;
+            }
+            ret = av_read_frame(format, packet);
+            if (ret < 0) {
+                // End of file (or a read error, which ends the stream the same way): drain.
+                if (ret != AVERROR_EOF) LogOnce(path, ret);
+                avcodec_send_packet(codec, nullptr);
+                flushing = true;
+                continue;
+            }
+            if (packet->stream_index == stream->index) {
+                ret = avcodec_send_packet(codec, packet);
+                // A damaged packet is skipped; the decoder recovers at the next key frame.
+                if (ret < 0 && ret != AVERROR(EAGAIN)) LogOnce(path, ret);
+            }
+            av_packet_unref(packet);
+        }
+        return false;
+    }
+
+    // Goes back to the key frame at or before `timestamp` (in the stream's time base).
+    bool Seek(std::int64_t timestamp, const std::string& path) {
+        int ret = av_seek_frame(format, stream->index, timestamp, AVSEEK_FLAG_BACKWARD);
+        if (ret < 0)
+            ret = av_seek_frame(format, stream->index, timestamp, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
+        avcodec_flush_buffers(codec);
+        flushing = false;
+        ended = false;
+        if (ret < 0) {
+            log::Error("video {}: seek failed: {}", path, AvErrorText(ret));
+            return false;
+        }
+        return true;
+    }
+
+    void LogOnce(const std::string& path, int error) {
+        if (errorLogged) return;
+        errorLogged = true;
+        log::Error("video {}: decoding error in the {} stream: {}", path,
+                   codec && codec->codec_type == AVMEDIA_TYPE_AUDIO ? "sound" : "picture",
+                   AvErrorText(error));
+    }
+
+    double StartSeconds() const {
+        return stream->start_time == AV_NOPTS_VALUE
+                   ? 0.0
+                   : static_cast<double>(stream->start_time) * av_q2d(stream->time_base);
+    }
+};
+
+struct VideoDecoder::Frames {
+    AVFrame* current = nullptr;
+    AVFrame* pending = nullptr;
+    SwsContext* sws = nullptr;
+    SwrContext* swr = nullptr;
+    double origin = 0;  // seconds of the picture stream's first frame; sound is timed from it too
+    // The sound hands out samples from `audioBase` on; those before `dropUntil` are cut.
+    double audioBase = 0;
+    double dropUntil = 0;
+    std::uint64_t samplesOut = 0;
+    std::vector<std::int16_t> scratch;
+
+    ~Frames() {
+        av_frame_free(&current);
+        av_frame_free(&pending);
+        sws_freeContext(sws);
+        swr_free(&swr);
+    }
+};
+
+VideoDecoder::VideoDecoder() = default;
+VideoDecoder::~VideoDecoder() = default;
+
+std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& path, Audio audio, std::string& error) {
+    RouteFfmpegLog();
+    std::unique_ptr<VideoDecoder> d(new VideoDecoder());
+    d->path_ = path;
+    d->picture_ = std::make_unique<Reader>();
+    error = d->picture_->Open(path, AVMEDIA_TYPE_VIDEO);
+    if (!error.empty()) return nullptr;
+
+    Reader& p = *d->picture_;
+    VideoInfo& info = d->info_;
+    info.width = p.codec->width;
+    info.height = p.codec->height;
+    if (info.width <= 0 || info.height <= 0) {
+        error = "the picture has no size";
+        return nullptr;
+    }
+    const AVRational rate = av_guess_frame_rate(p.format, p.stream, nullptr);
+    info.frameRate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 25.0;
+    if (p.stream->nb_frames > 0)
+        info.frameCount = p.stream->nb_frames;
+    else if (p.stream->duration != AV_NOPTS_VALUE)
+        info.frameCount = std::llround(static_cast<double>(p.stream->duration) * av_q2d(p.stream->time_base) *
+                                       info.frameRate);
+    else if (p.format->duration != AV_NOPTS_VALUE)
+        info.frameCount =
+            std::llround(static_cast<double>(p.format->duration) / AV_TIME_BASE * info.frameRate);
+    info.length = static_cast<double>(info.frameCount) / info.frameRate;
+
+    d->frames_ = std::make_unique<Frames>();
+    d->frames_->current = av_frame_alloc();
+    d->frames_->pending = av_frame_alloc();
+    d->frames_->origin = p.StartSeconds();
+    if (!d->frames_->current || !d->frames_->pending) {
+        error = "out of memory";
+        return nullptr;
+    }
+
+    if (audio == Audio::Decode) {
+        auto s = std::make_unique<Reader>();
+        // A video without sound plays silently; that is not a failure.
+        if (s->Open(path, AVMEDIA_TYPE_AUDIO).empty()) {
+            AVChannelLayout in{};
+            if (s->codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || s->codec->ch_layout.nb_channels <= 0)
+                av_channel_layout_default(&in, std::max(1, s->codec->ch_layout.nb_channels));
+            else
+                av_channel_layout_copy(&in, &s->codec->ch_layout);
+            AVChannelLayout out = AV_CHANNEL_LAYOUT_STEREO;
+            const int ret = swr_alloc_set_opts2(&d->frames_->swr, &out, AV_SAMPLE_FMT_S16, kAudioRate, &in,
+                                                s->codec->sample_fmt, s->codec->sample_rate, 0, nullptr);
+            av_channel_layout_uninit(&in);
+            if (ret < 0 || swr_init(d->frames_->swr) < 0) {
+                log::Error("video {}: the sound cannot be converted; it plays silently", path);
+                swr_free(&d->frames_->swr);
+            } else {
+                d->sound_ = std::move(s);
+                info.hasAudio = true;
+            }
+        }
+    }
+    return d;
+}
+
+std::int64_t VideoDecoder::IndexOf(std::int64_t pts) const {
+    if (pts == AV_NOPTS_VALUE) return std::max(currentIndex_, pendingIndex_) + 1;
+    const double seconds = static_cast<double>(pts) * av_q2d(picture_->stream->time_base) - frames_->origin;
+    return std::llround(seconds * info_.frameRate);
+}
+
+bool VideoDecoder::DecodeOne() {
+    if (!picture_->Receive(path_)) return false;
+    av_frame_unref(frames_->pending);
+    av_frame_move_ref(frames_->pending, picture_->frame);
+    pendingIndex_ = IndexOf(frames_->pending->best_effort_timestamp);
+    havePending_ = true;
+    ++framesDecoded_;
+    return true;
+}
+
+bool VideoDecoder::DecodeTo(std::int64_t frame) {
+    bool advanced = false;
+    while (currentIndex_ < frame) {
+        if (!havePending_ && !DecodeOne()) break;
+        // A frame that is not due yet waits, unless nothing has been shown at all.
+        if (pendingIndex_ > frame && currentIndex_ >= 0) break;
+        av_frame_unref(frames_->current);
+        av_frame_move_ref(frames_->current, frames_->pending);
+        currentIndex_ = pendingIndex_;
+        havePending_ = false;
+        advanced = true;
+    }
+    return advanced && Present();
+}
+
+bool VideoDecoder::SeekFrame(std::int64_t frame) {
+    if (info_.frameCount > 0) frame = std::clamp<std::int64_t>(frame, 0, info_.frameCount - 1);
+    frame = std::max<std::int64_t>(frame, 0);
+    const AVStream* s = picture_->stream;
+    const double seconds = frames_->origin + static_cast<double>(frame) / info_.frameRate;
+    const auto ts = static_cast<std::int64_t>(std::floor(seconds / av_q2d(s->time_base)));
+    picture_->Seek(ts, path_);
+    av_frame_unref(frames_->current);
+    av_frame_unref(frames_->pending);
+    havePending_ = false;
+    currentIndex_ = -1;
+    pendingIndex_ = -1;
+    return DecodeTo(frame);
+}
+
+bool VideoDecoder::pictureEnded() const {
+    return picture_->ended && !havePending_;
+}
+
+bool VideoDecoder::Present() {
+    AVFrame* f = frames_->current;
+    const int w = info_.width, h = info_.height;
+    frames_->sws =
+        sws_getCachedContext(frames_->sws, f->width, f->height, static_cast<AVPixelFormat>(f->format), w, h,
+                             AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!frames_->sws) {
+        picture_->LogOnce(path_, AVERROR(EINVAL));
+        return false;
+    }
+    rgba_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    std::uint8_t* dst[4] = {rgba_.data(), nullptr, nullptr, nullptr};
+    int dstStride[4] = {w * 4, 0, 0, 0};
+    sws_scale(frames_->sws, f->data, f->linesize, 0, f->height, dst, dstStride);
+    ++framesConverted_;
+    return true;
+}
+
+// --- sound --------------------------------------------------------------------------------
+
+double VideoDecoder::audioTime() const {
+    if (!frames_) return 0;
+    return frames_->audioBase + static_cast<double>(frames_->samplesOut) / kAudioRate;
+}
+
+bool VideoDecoder::audioEnded() const {
+    return !sound_ || sound_->ended;
+}
+
+std::size_t VideoDecoder::ReadAudio(double seconds, std::vector<std::int16_t>& out) {
+    if (!sound_) return 0;
+    Frames& fr = *frames_;
+    std::size_t appended = 0;
+    while (audioTime() < seconds && sound_->Receive(path_)) {
+        AVFrame* f = sound_->frame;
+        const int capacity = swr_get_out_samples(fr.swr, f->nb_samples);
+        if (capacity <= 0) {
+            av_frame_unref(f);
+            continue;
+        }
+        fr.scratch.resize(static_cast<std::size_t>(capacity) * kAudioChannels);
+        auto* dst = reinterpret_cast<std::uint8_t*>(fr.scratch.data());
+        const int got = swr_convert(fr.swr, &dst, capacity,
+                                    const_cast<const std::uint8_t**>(f->extended_data), f->nb_samples);
+        std::int64_t first = 0;
+        if (got > 0 && f->best_effort_timestamp != AV_NOPTS_VALUE && fr.dropUntil > 0) {
+            // After a seek the key frame lies before the target: cut the samples up to it.
+            const double start =
+                static_cast<double>(f->best_effort_timestamp) * av_q2d(sound_->stream->time_base) - fr.origin;
+            first = std::clamp<std::int64_t>(std::llround((fr.dropUntil - start) * kAudioRate), 0, got);
+            if (first < got) fr.dropUntil = 0;
+        }
+        av_frame_unref(f);
+        if (got <= first) continue;
+        out.insert(out.end(), fr.scratch.begin() + first * kAudioChannels,
+                   fr.scratch.begin() + std::int64_t{got} * kAudioChannels);
+        fr.samplesOut += static_cast<std::uint64_t>(got - first);
+        appended += static_cast<std::size_t>(got - first);
+    }
+    return appended;
+}
+
+void VideoDecoder::SeekAudio(double seconds) {
+    if (!sound_) return;
+    seconds = std::max(0.0, seconds);
+    Frames& fr = *frames_;
+    const AVStream* s = sound_->stream;
+    const auto ts = static_cast<std::int64_t>(std::floor((seconds + fr.origin) / av_q2d(s->time_base)));
+    sound_->Seek(ts, path_);
+    // Samples held inside the converter belong to the old position.
+    swr_close(fr.swr);
+    swr_init(fr.swr);
+    fr.audioBase = seconds;
+    fr.dropUntil = seconds;
+    fr.samplesOut = 0;
+}
+
+}  // namespace engine::video

@@ -1,0 +1,66 @@
+#include "engine/video/decoder.hpp"
+#include "tests/engine/video/fixture.hpp"
+
+using namespace zbtest;
+using engine::video::VideoDecoder;
+
+namespace {
+
+std::unique_ptr<VideoDecoder> OpenProbe(VideoDecoder::Audio audio = VideoDecoder::Audio::Skip) {
+    std::string error;
+    auto d = VideoDecoder::Open(ProbeVideo(), audio, error);
+    EXPECT_TRUE(d) << error;
+    return d;
+}
+
+int GreyIndex(const VideoDecoder& d) {
+    const auto& px = d.rgba();
+    const std::size_t centre =
+        (static_cast<std::size_t>(d.info().height / 2) * static_cast<std::size_t>(d.info().width) +
+         static_cast<std::size_t>(d.info().width / 2)) *
+        4;
+    return static_cast<int>(std::lround(px[centre] / (4.0 * 255.0 / 219.0)));
+}
+
+}  // namespace
+
+TEST(VideoDecoder, FramesPassedOverAreDecodedButNeverConverted) {
+    auto d = OpenProbe();
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(d->DecodeTo(30));
+    EXPECT_EQ(d->currentFrame(), 30);
+    EXPECT_EQ(GreyIndex(*d), 30);
+    EXPECT_EQ(d->framesConverted(), 1u);
+    // Nothing is decoded ahead of what was asked beyond the one frame that showed it was due.
+    EXPECT_LE(d->framesDecoded(), 32u);
+    // Asking again for the frame on show does no work.
+    EXPECT_FALSE(d->DecodeTo(30));
+    EXPECT_EQ(d->framesConverted(), 1u);
+}
+
+TEST(VideoDecoder, RunsOutAtTheLastFrame) {
+    auto d = OpenProbe();
+    ASSERT_TRUE(d);
+    d->DecodeTo(1000);
+    EXPECT_EQ(d->currentFrame(), kProbeFrames - 1);
+    EXPECT_TRUE(d->pictureEnded());
+}
+
+TEST(VideoDecoder, SoundComesOutAsStereoAtTheMixRateAndRestartsAtASeek) {
+    auto d = OpenProbe(VideoDecoder::Audio::Decode);
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(d->info().hasAudio);
+    std::vector<std::int16_t> samples;
+    const std::size_t frames = d->ReadAudio(0.5, samples);
+    EXPECT_EQ(samples.size(), frames * VideoDecoder::kAudioChannels);
+    EXPECT_GE(d->audioTime(), 0.5);
+    EXPECT_LT(d->audioTime(), 0.6);
+    d->SeekAudio(1.5);
+    EXPECT_DOUBLE_EQ(d->audioTime(), 1.5);
+    samples.clear();
+    d->ReadAudio(10, samples);
+    // What is left after the seek is the last half second, give or take the encoder's padding.
+    EXPECT_NEAR(static_cast<double>(samples.size()) / VideoDecoder::kAudioChannels / VideoDecoder::kAudioRate,
+                0.5, 0.05);
+    EXPECT_TRUE(d->audioEnded());
+}
