@@ -5,6 +5,11 @@
 #include "app/scene_manger.hpp"
 #include "app/shared_behaviours.hpp"
 #include "engine/meta/codec.hpp"
+#ifdef ZB_APP_HAS_VIDEO
+#include "app/aplication_setup.hpp"
+#include "app/track_video.hpp"
+#include "app/video_commands.hpp"
+#endif
 
 namespace {
 
@@ -63,9 +68,103 @@ void RegisterSharedBehaviours() {
         .Op("SwitchToPortrait", &ScreenOrientationSwitcher::SwitchToPortrait);
 }
 
+#ifdef ZB_APP_HAS_VIDEO
+void RegisterMenuSetup() {
+    using engine::meta::Register;
+    Register<ProjectSettings>("ProjectSettings")
+        .Field("companyName", &ProjectSettings::companyName)
+        .Field("productName", &ProjectSettings::productName)
+        .Field("scenesPathName", &ProjectSettings::scenesPathName)
+        .Field("legacyIcon", &ProjectSettings::legacyIcon)
+        .Field("adaptativeBackground", &ProjectSettings::adaptativeBackground)
+        .Field("adaptativeForeground", &ProjectSettings::adaptativeForeground)
+        .Field("versionAndroid", &ProjectSettings::versionAndroid)
+        .Field("bundleVersionCodeAndroid", &ProjectSettings::bundleVersionCodeAndroid)
+        .Field("androidPackageName", &ProjectSettings::androidPackageName)
+        .Field("versioniOS", &ProjectSettings::versioniOS)
+        .Field("bundleVersionCodeiOS", &ProjectSettings::bundleVersionCodeiOS)
+        .Field("iOSPackageName", &ProjectSettings::iOSPackageName)
+        .Field("keyAlias", &ProjectSettings::keyAlias)
+        .Field("keyPassword", &ProjectSettings::keyPassword);
+    Register<VideoFilesSources>("VideoFilesSources").Field("videosPathName", &VideoFilesSources::videosPathName);
+    Register<PlayListSettings, engine::Component>("PlayListSettings");
+
+    Register<AplicationSetup, engine::Component>("AplicationSetup")
+        .Field("displayProjectSettings", &AplicationSetup::displayProjectSettings)
+        .Field("projectSettings", &AplicationSetup::projectSettings)
+        .Field("videoFilesSources", &AplicationSetup::videoFilesSources)
+        .Field("AppMainMenu", &AplicationSetup::AppMainMenu)
+        .Field("UIMenu", &AplicationSetup::UIMenu)
+        .Field("UIModernMenu", &AplicationSetup::UIModernMenu)
+        .Field("UIVideo", &AplicationSetup::UIVideo)
+        .Field("menuBackground", &AplicationSetup::menuBackground)
+        .Field("videoButton", &AplicationSetup::videoButton)
+        .Field("gameButton", &AplicationSetup::gameButton)
+        .Field("mainCharacter", &AplicationSetup::mainCharacter)
+        .Field("menuBackgroundS", &AplicationSetup::menuBackgroundS)
+        .Field("videoButtonS", &AplicationSetup::videoButtonS)
+        .Field("gameButtonS", &AplicationSetup::gameButtonS)
+        .Field("characterS", &AplicationSetup::characterS)
+        .Field("header", &AplicationSetup::header)
+        .Field("thumbnailVideo", &AplicationSetup::thumbnailVideo)
+        .Field("tittleVideo", &AplicationSetup::tittleVideo)
+        .Field("videoButtons", &AplicationSetup::videoButtons)
+        .Field("headerS", &AplicationSetup::headerS)
+        .Field("thumbnailVideoS", &AplicationSetup::thumbnailVideoS)
+        .Field("tittleVideoS", &AplicationSetup::tittleVideoS)
+        .Field("urlsVideoS", &AplicationSetup::urlsVideoS)
+        .Field("displayAdsSettings", &AplicationSetup::displayAdsSettings)
+        .Field("adsSettings", &AplicationSetup::adsSettings)
+        .Field("adsController", &AplicationSetup::adsController)
+        .Field("miniGamesPrefabs", &AplicationSetup::miniGamesPrefabs)
+        .Field("miniGames", &AplicationSetup::miniGames)
+        .Op("UpdateMainMenu", &AplicationSetup::UpdateMainMenu)
+        .Op("SearchObjects", &AplicationSetup::SearchObjects)
+        .Op("SearchThumbnailsVideo", &AplicationSetup::SearchThumbnailsVideo)
+        .Op("SearchVideoButtons", &AplicationSetup::SearchVideoButtons)
+        .Op("SearchTittlesVideo", &AplicationSetup::SearchTittlesVideo)
+        .Op("SearchMiniGames", &AplicationSetup::SearchMiniGames)
+        .Op("DisableMiniGames", &AplicationSetup::DisableMiniGames);
+}
+
+void RegisterVideoCommands() {
+    using engine::meta::Register;
+    Register<VideoPlayerCommands, engine::Component>("VideoPlayerCommands")
+        .Field("videoPlayer", &VideoPlayerCommands::videoPlayer)
+        .Field("universalMediaPlayer", &VideoPlayerCommands::universalMediaPlayer)
+        .Field("useUniversal", &VideoPlayerCommands::useUniversal)
+        .Field("useStreamingAssetPath", &VideoPlayerCommands::useStreamingAssetPath)
+        .Op("Play", &VideoPlayerCommands::Play)
+        .Op("Pause", &VideoPlayerCommands::Pause)
+        .Op("Stop", &VideoPlayerCommands::Stop)
+        .Op("SetUseUniversal", &VideoPlayerCommands::SetUseUniversal)
+        .Op("SetUseStreamingAssetPath", &VideoPlayerCommands::SetUseStreamingAssetPath);
+    Register<SetVideo, engine::Component>("SetVideo")
+        .Field("videoPlayer", &SetVideo::videoPlayer)
+        .Field("universalMediaPlayer", &SetVideo::universalMediaPlayer)
+        .Field("url", &SetVideo::url)
+        .Field("clip", &SetVideo::clip)
+        .Op("SetVideoURL", &SetVideo::SetVideoURL)
+        .Op("SetUrl", &SetVideo::SetUrl);
+    Register<VideoEnded, engine::Component>("VideoEnded")
+        .Field("videoPlayer", &VideoEnded::videoPlayer)
+        .Field("eventTrigger", &VideoEnded::eventTrigger);
+    Register<TrackVideo, engine::Component>("TrackVideo")
+        .Field("universalMediaPlayer", &TrackVideo::universalMediaPlayer)
+        .Field("videoPlayer", &TrackVideo::videoPlayer)
+        .Field("slider", &TrackVideo::slider)
+        .Field("slide", &TrackVideo::slide)
+        .Field("frame", &TrackVideo::frame);
+}
+#endif
+
 }  // namespace
 
 void RegisterAppTypes() {
     RegisterSceneSwitching();
     RegisterSharedBehaviours();
+#ifdef ZB_APP_HAS_VIDEO
+    RegisterMenuSetup();
+    RegisterVideoCommands();
+#endif
 }

@@ -1,0 +1,82 @@
+#include "app/video_commands.hpp"
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/paths.hpp"
+#include "engine/core/world.hpp"
+
+template <typename I>
+InterfaceRef<I> FindSceneSwitch(const engine::World& world) {
+    auto* commands = world.FindObjectOfType<VideoPlayerCommands>();
+    if (!commands) return {};
+    for (const auto& c : commands->gameObject().components())
+        if (dynamic_cast<I*>(c.get())) return InterfaceRef<I>(c.get());
+    return {};
+}
+template InterfaceRef<IUseUniversal> FindSceneSwitch<IUseUniversal>(const engine::World&);
+template InterfaceRef<IUseStreamingAssetPath> FindSceneSwitch<IUseStreamingAssetPath>(const engine::World&);
+
+void VideoPlayerCommands::Play() {
+    if (useUniversal) {
+        if (universalMediaPlayer) universalMediaPlayer->Play();
+    } else if (videoPlayer) {
+        videoPlayer->Play();
+    }
+}
+
+void VideoPlayerCommands::Pause() {
+    if (useUniversal) {
+        if (universalMediaPlayer) universalMediaPlayer->Pause();
+    } else if (videoPlayer) {
+        videoPlayer->Pause();
+    }
+}
+
+void VideoPlayerCommands::Stop() {
+    if (useUniversal) {
+        if (universalMediaPlayer) universalMediaPlayer->Stop();
+    } else if (videoPlayer) {
+        videoPlayer->Stop();
+    }
+}
+
+void SetVideo::Awake() {
+    useUniversal = FindSceneSwitch<IUseUniversal>(world());
+    useStreamingAssetPath = FindSceneSwitch<IUseStreamingAssetPath>(world());
+    if (!useUniversal) engine::log::Warning("{}: no VideoPlayerCommands in the loaded scenes", gameObject().Path());
+}
+
+void SetVideo::SetVideoURL() {
+    // The switches are read now, so a change on the commands affects the next selection only.
+    const bool universal = useUniversal && useUniversal->UseUniversal();
+    const bool streaming = useStreamingAssetPath && useStreamingAssetPath->UseStreamingAssetPath();
+    const std::string address = streaming ? engine::paths::Join(engine::paths::StreamingAssetsFolder(), url) : url;
+    if (!universal) {
+        if (clip) {
+            // A packed clip wins over the address for the engine player.
+            if (videoPlayer) videoPlayer->SetClip(clip);
+            return;
+        }
+        if (!videoPlayer) return;
+        videoPlayer->SetUrl(address);
+        return;
+    }
+    // The package player only takes paths: a clip is never used with it.
+    if (!universalMediaPlayer) return;
+    universalMediaPlayer->SetPath(address);
+}
+
+void VideoEnded::Start() {
+    videoPlayer = world().FindObjectOfType<engine::video::VideoPlayer>();
+    if (!videoPlayer) return;
+    subscribed_ = videoPlayer;
+    token_ = videoPlayer->loopPointReached.Subscribe([this](engine::video::VideoPlayer* vp) { EndReached(vp); });
+}
+
+void VideoEnded::OnDestroy() {
+    if (subscribed_) subscribed_->loopPointReached.Unsubscribe(token_);
+}
+
+void VideoEnded::EndReached(engine::video::VideoPlayer*) {
+    if (eventTrigger.set) eventTrigger.Invoke();
+}

@@ -1,0 +1,96 @@
+#pragma once
+// Video selection and playback: the scene's two player switches, the playlist entries that point
+// the chosen player at their video, and the end-of-video event.
+#include <string>
+
+#include "engine/core/assets.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/event.hpp"
+#include "engine/core/object.hpp"
+#include "engine/meta/bound_event.hpp"
+#include "engine/video/media_player.hpp"
+#include "engine/video/video_player.hpp"
+
+// True selects the media-player package's player, false the engine's own.
+class IUseUniversal {
+public:
+    virtual ~IUseUniversal() = default;
+    virtual bool UseUniversal() const = 0;
+    virtual void SetUseUniversal(bool on) = 0;
+};
+
+// True: addresses are paths under the streaming-assets folder; false: used as written.
+class IUseStreamingAssetPath {
+public:
+    virtual ~IUseStreamingAssetPath() = default;
+    virtual bool UseStreamingAssetPath() const = 0;
+    virtual void SetUseStreamingAssetPath(bool on) = 0;
+};
+
+// A weak reference to the component behind an interface: reads as null once it is gone.
+template <typename I>
+class InterfaceRef {
+public:
+    InterfaceRef() = default;
+    explicit InterfaceRef(engine::Component* c) : component_(c) {}
+    I* Get() const { return dynamic_cast<I*>(component_.Get()); }
+    I* operator->() const { return Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+
+private:
+    engine::Handle<engine::Component> component_;
+};
+
+// The component implementing I on the object of the first VideoPlayerCommands of the loaded scenes.
+template <typename I>
+InterfaceRef<I> FindSceneSwitch(const engine::World& world);
+
+class VideoPlayerCommands : public engine::Component, public IUseUniversal, public IUseStreamingAssetPath {
+public:
+    engine::Handle<engine::video::VideoPlayer> videoPlayer;
+    engine::Handle<engine::video::MediaPlayer> universalMediaPlayer;
+    bool useUniversal = false;
+    bool useStreamingAssetPath = false;
+
+    void Play();
+    void Pause();
+    void Stop();
+
+    bool UseUniversal() const override { return useUniversal; }
+    void SetUseUniversal(bool on) override { useUniversal = on; }
+    bool UseStreamingAssetPath() const override { return useStreamingAssetPath; }
+    void SetUseStreamingAssetPath(bool on) override { useStreamingAssetPath = on; }
+};
+
+// One playlist entry: points the chosen player at this entry's video.
+class SetVideo : public engine::Component {
+public:
+    engine::Handle<engine::video::VideoPlayer> videoPlayer;
+    engine::Handle<engine::video::MediaPlayer> universalMediaPlayer;
+    std::string url;
+    engine::VideoClip clip;
+    InterfaceRef<IUseUniversal> useUniversal;
+    InterfaceRef<IUseStreamingAssetPath> useStreamingAssetPath;
+
+    void Awake() override;
+    // Selects the video without starting it; the entry's button calls Play afterwards.
+    void SetVideoURL();
+
+    const std::string& Url() const { return url; }
+    void SetUrl(const std::string& address) { url = address; }
+};
+
+// Turns the end of the engine player's video into a bound event.
+class VideoEnded : public engine::Component {
+public:
+    engine::Handle<engine::video::VideoPlayer> videoPlayer;
+    engine::BoundEvent eventTrigger;
+
+    void Start() override;
+    void OnDestroy() override;
+    void EndReached(engine::video::VideoPlayer* vp);
+
+private:
+    engine::Handle<engine::video::VideoPlayer> subscribed_;
+    engine::Event<engine::video::VideoPlayer*>::Token token_ = 0;
+};
