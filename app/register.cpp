@@ -149,6 +149,9 @@ void RegisterVideoCommands() {
     Register<VideoEnded, engine::Component>("VideoEnded")
         .Field("videoPlayer", &VideoEnded::videoPlayer)
         .Field("eventTrigger", &VideoEnded::eventTrigger);
+    Register<VideoOpenFailed, engine::Component>("VideoOpenFailed")
+        .Field("videoPlayer", &VideoOpenFailed::videoPlayer)
+        .Field("onFailed", &VideoOpenFailed::onFailed);
     Register<TrackVideo, engine::Component>("TrackVideo")
         .Field("universalMediaPlayer", &TrackVideo::universalMediaPlayer)
         .Field("videoPlayer", &TrackVideo::videoPlayer)

@@ -80,3 +80,20 @@ void VideoEnded::OnDestroy() {
 void VideoEnded::EndReached(engine::video::VideoPlayer*) {
     if (eventTrigger.set) eventTrigger.Invoke();
 }
+
+void VideoOpenFailed::Start() {
+    videoPlayer = world().FindObjectOfType<engine::video::VideoPlayer>();
+    if (!videoPlayer) return;
+    subscribed_ = videoPlayer;
+    token_ = videoPlayer->errorReceived.Subscribe(
+        [this](engine::video::VideoPlayer* vp, const std::string& reason) { Failed(vp, reason); });
+}
+
+void VideoOpenFailed::OnDestroy() {
+    if (subscribed_) subscribed_->errorReceived.Unsubscribe(token_);
+}
+
+void VideoOpenFailed::Failed(engine::video::VideoPlayer*, const std::string& reason) {
+    engine::log::Warning("video could not be played ({}); back to the playlist", reason);
+    if (onFailed.set) onFailed.Invoke();
+}

@@ -94,3 +94,20 @@ private:
     engine::Handle<engine::video::VideoPlayer> subscribed_;
     engine::Event<engine::video::VideoPlayer*>::Token token_ = 0;
 };
+
+// A video that cannot be opened must not leave the child in front of an empty screen: this
+// turns the engine player's error into a bound event, which scene data binds to the way back
+// to the playlist.
+class VideoOpenFailed : public engine::Component {
+public:
+    engine::Handle<engine::video::VideoPlayer> videoPlayer;
+    engine::BoundEvent onFailed;
+
+    void Start() override;
+    void OnDestroy() override;
+    void Failed(engine::video::VideoPlayer* vp, const std::string& reason);
+
+private:
+    engine::Handle<engine::video::VideoPlayer> subscribed_;
+    engine::Event<engine::video::VideoPlayer*, const std::string&>::Token token_ = 0;
+};
