@@ -295,7 +295,7 @@ bool AutomationDriver::RunLine(const std::string& line) {
     }
     if (cmd == "get" || cmd == "set" || cmd == "expect") {
         if (!need(1)) return Fail(cmd + " needs TYPE[#K].FIELD");
-        const auto dot = words[1].find('.');
+        const auto dot = words[1].rfind('.');
         if (dot == std::string::npos) return Fail("expected TYPE[#K].FIELD, found " + words[1]);
         const std::string target = words[1].substr(0, dot), field = words[1].substr(dot + 1);
         engine::Component* c = FindComponent(target);
