@@ -76,6 +76,7 @@ void Input::Update(std::int64_t frame) {
                 } else if (held == pointersHeld_.end()) {
                     break;  // hovering moves are not pointer events for widgets
                 }
+                if (pointerFilter && pointerFilter(p)) break;
                 pointer.Invoke(p);
                 break;
             }

@@ -3,6 +3,7 @@
 // driver, tests) enter the same queue; the queue is applied once per frame in the input phase,
 // so "went down this frame" means the same thing whichever way the event came in.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/event.hpp"
@@ -73,6 +74,9 @@ public:
 
     // Pointer samples in the order they happened, raised while the queue is applied.
     Event<const PointerInput&> pointer;
+    // Asked first for every pointer sample; returning true keeps it from `pointer` (a
+    // full-screen ad over the app takes every touch while it shows).
+    std::function<bool(const PointerInput&)> pointerFilter;
 
 private:
     struct RawEvent {

@@ -1,0 +1,321 @@
+#include "engine/sdk/ads.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/meta/registry.hpp"
+#include "engine/meta/settings_asset.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/sdk/offline_ads.hpp"
+
+namespace engine::sdk::ads {
+
+AdSize AdSize::AnchoredAdaptive(platform::ScreenOrientation orientation, int width) {
+    const int widthDp = width / kUnitsPerDp;
+    int heightDp = std::clamp(static_cast<int>(std::lround(widthDp * 50.0 / 320.0)), 50, 90);
+    if (platform::IsLandscape(orientation)) {
+        const int screenHeightDp = static_cast<int>(platform::Screen::kCanvasShort) / kUnitsPerDp;
+        heightDp = std::max(50, std::min(heightDp, screenHeightDp * 15 / 100));
+    }
+    return {width, heightDp * kUnitsPerDp};
+}
+
+std::string AdRequest::Describe() const {
+    std::string devices;
+    for (const auto& d : testDevices_) devices += (devices.empty() ? "" : ", ") + d;
+    return fmt::format("test devices [{}], child-directed {}", devices, childDirected_);
+}
+
+// --- ads --------------------------------------------------------------------------------------
+
+Ad::~Ad() = default;
+
+void Ad::LoadAd(const AdRequest& request) {
+    OfflineAdNetwork::Shared().StartLoad(*this, request, kind());
+}
+
+std::shared_ptr<BannerView> BannerView::Create(std::string unitId, AdSize size, AdPosition position) {
+    std::shared_ptr<BannerView> b(new BannerView(std::move(unitId), size, position));
+    OfflineAdNetwork::Shared().Track(b);
+    return b;
+}
+
+BannerView::~BannerView() = default;
+
+void BannerView::Show() {
+    visible_ = true;
+}
+void BannerView::Hide() {
+    visible_ = false;
+}
+
+void BannerView::Destroy() {
+    state_ = AdState::Destroyed;
+    visible_ = false;
+}
+
+void BannerView::SetPosition(AdPosition position) {
+    position_ = position;
+    custom_ = false;
+}
+
+void BannerView::SetPosition(int x, int y) {
+    customPosition_ = {static_cast<float>(x), static_cast<float>(y)};
+    custom_ = true;
+}
+
+Rect BannerView::CanvasRect(Vec2 canvas) const {
+    const float w = static_cast<float>(size_.width), h = static_cast<float>(size_.height);
+    if (custom_) return {customPosition_.x - w / 2, customPosition_.y - h / 2, w, h};
+    const float left = -canvas.x / 2, right = canvas.x / 2 - w, centreX = -w / 2;
+    const float top = canvas.y / 2 - h, bottom = -canvas.y / 2, centreY = -h / 2;
+    switch (position_) {
+        case AdPosition::Top:
+            return {centreX, top, w, h};
+        case AdPosition::Bottom:
+            return {centreX, bottom, w, h};
+        case AdPosition::TopLeft:
+            return {left, top, w, h};
+        case AdPosition::TopRight:
+            return {right, top, w, h};
+        case AdPosition::BottomLeft:
+            return {left, bottom, w, h};
+        case AdPosition::BottomRight:
+            return {right, bottom, w, h};
+        case AdPosition::Center:
+            return {centreX, centreY, w, h};
+    }
+    return {centreX, top, w, h};
+}
+
+std::shared_ptr<InterstitialAd> InterstitialAd::Create(std::string unitId) {
+    std::shared_ptr<InterstitialAd> i(new InterstitialAd(std::move(unitId)));
+    OfflineAdNetwork::Shared().Track(i);
+    return i;
+}
+
+InterstitialAd::~InterstitialAd() = default;
+
+void InterstitialAd::Show() {
+    auto& net = OfflineAdNetwork::Shared();
+    if (!IsLoaded()) return;
+    if (net.showingInterstitial()) {
+        log::Warning("interstitial {} not shown: another one is on screen", unitId());
+        return;
+    }
+    state_ = AdState::Showing;
+    net.SetShowing(std::static_pointer_cast<InterstitialAd>(shared_from_this()));
+    log::Info("interstitial {} shown", unitId());
+    net.Notify(*this, &Ad::OnAdOpening);
+}
+
+void InterstitialAd::Close() {
+    if (state_ != AdState::Showing) return;
+    state_ = AdState::Idle;
+    auto& net = OfflineAdNetwork::Shared();
+    net.Notify(*this, &Ad::OnAdClosed);
+    net.ClearShowing(this);
+}
+
+void InterstitialAd::Click() {
+    if (state_ != AdState::Showing) return;
+    // A children's app never opens a browser: the tap is only reported.
+    OfflineAdNetwork::Shared().Notify(*this, &Ad::OnAdLeavingApplication);
+}
+
+void InterstitialAd::Destroy() {
+    if (state_ == AdState::Showing) Close();
+    state_ = AdState::Destroyed;
+}
+
+// --- set-up -----------------------------------------------------------------------------------
+
+void MobileAds::Initialize(const std::string& appId) {
+    auto& net = OfflineAdNetwork::Shared();
+    net.appId = appId;
+    net.initialized = true;
+    log::Info("Mobile ads initialised with application id {}", appId);
+}
+bool MobileAds::initialized() {
+    return OfflineAdNetwork::Shared().initialized;
+}
+const std::string& MobileAds::appId() {
+    return OfflineAdNetwork::Shared().appId;
+}
+void MobileAds::SetiOSAppPauseOnBackground(bool pause) {
+    OfflineAdNetwork::Shared().pauseOnBackground = pause;
+}
+bool MobileAds::iOSAppPauseOnBackground() {
+    return OfflineAdNetwork::Shared().pauseOnBackground;
+}
+
+// --- the offline network ----------------------------------------------------------------------
+
+OfflineAdNetwork::OfflineAdNetwork() {
+    if (meta::Registry::Get().Find(typeid(AdsBackendSettings))) {
+        auto asset = meta::LoadSettingsAsset("AdsBackend");
+        if (auto* s = asset.As<AdsBackendSettings>()) settings_ = *s;
+    }
+}
+
+OfflineAdNetwork& OfflineAdNetwork::Shared() {
+    static OfflineAdNetwork network;
+    return network;
+}
+
+void OfflineAdNetwork::Reset() {
+    ads_.clear();
+    queue_.clear();
+    showing_.reset();
+    now_ = 0;
+    appId.clear();
+    initialized = false;
+    pauseOnBackground = false;
+    closePressed_ = bodyPressed_ = false;
+    nextCreative_ = 0;
+}
+
+void OfflineAdNetwork::Track(const std::shared_ptr<Ad>& ad) {
+    std::erase_if(ads_, [](const std::weak_ptr<Ad>& w) { return w.expired(); });
+    ads_.push_back(ad);
+}
+
+std::vector<std::shared_ptr<BannerView>> OfflineAdNetwork::liveBanners() const {
+    std::vector<std::shared_ptr<BannerView>> out;
+    for (const auto& w : ads_)
+        if (auto b = std::dynamic_pointer_cast<BannerView>(w.lock())) out.push_back(b);
+    return out;
+}
+
+void OfflineAdNetwork::StartLoad(Ad& ad, const AdRequest& request, const char* kind) {
+    log::Info("Ad request: {} unit {}, {}", kind, ad.unitId(), request.Describe());
+    if (ad.state_ == AdState::Destroyed || ad.state_ == AdState::Showing) {
+        log::Warning("{} {} cannot load now", kind, ad.unitId());
+        return;
+    }
+    if (!initialized)
+        log::Info("{} {} requested before the SDK was initialised; it loads once it is", kind, ad.unitId());
+    ad.state_ = AdState::Loading;
+    ad.dueAt_ = now_ + std::max(0.0f, settings_.loadDelay);
+}
+
+void OfflineAdNetwork::Notify(Ad& ad, AdNotification Ad::*which, AdEventArgs args) {
+    queue_.push_back({ad.shared_from_this(), which, std::move(args)});
+}
+
+void OfflineAdNetwork::ClearShowing(const InterstitialAd* ad) {
+    if (showing_.get() == ad) showing_.reset();
+    closePressed_ = bodyPressed_ = false;
+}
+
+// Creatives take turns rather than being drawn at random: the app's generator belongs to the
+// games, and a seeded run must not change with the ads it happens to get.
+std::string OfflineAdNetwork::PickCreative(const std::vector<std::string>& list, int& index) {
+    if (list.empty()) return {};
+    index = static_cast<int>(nextCreative_++ % list.size());
+    return list[static_cast<std::size_t>(index)];
+}
+
+void OfflineAdNetwork::Pump(double unscaledDelta) {
+    now_ += std::max(0.0, unscaledDelta);
+    // Loads wait for the set-up, as the SDK queues them until it is initialised.
+    if (initialized) {
+        for (const auto& w : ads_) {
+            auto ad = w.lock();
+            if (!ad || ad->state_ != AdState::Loading || ad->dueAt_ > now_) continue;
+            // Fill rates of 0 and 1 draw nothing, so games' random sequences stay put.
+            const float fill = settings_.fillRate;
+            const bool filled = fill >= 1 ? true : fill <= 0 ? false : Random::Shared().Value() < fill;
+            if (!filled) {
+                ad->state_ = AdState::Failed;
+                Notify(*ad, &Ad::OnAdFailedToLoad, {settings_.failureMessage});
+                continue;
+            }
+            ad->state_ = AdState::Loaded;
+            const bool banner = dynamic_cast<BannerView*>(ad.get()) != nullptr;
+            ad->creative_ = PickCreative(banner ? settings_.banners : settings_.interstitialsPortrait,
+                                         ad->creativeIndex_);
+            Notify(*ad, &Ad::OnAdLoaded);
+        }
+    }
+    std::vector<Pending> due;
+    due.swap(queue_);
+    for (auto& p : due) ((*p.ad).*(p.which)).Invoke(*p.ad, p.args);
+}
+
+Rect OfflineAdNetwork::CloseButtonRect(Vec2 canvas) {
+    constexpr float size = 180, margin = 40;
+    return {canvas.x / 2 - margin - size, canvas.y / 2 - margin - size, size, size};
+}
+
+namespace {
+void Corners(const Rect& r, Vec2 out[4]) {
+    out[0] = {r.x, r.y};
+    out[1] = {r.x + r.width, r.y};
+    out[2] = {r.x + r.width, r.y + r.height};
+    out[3] = {r.x, r.y + r.height};
+}
+bool Inside(const Rect& r, Vec2 p) {
+    return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
+}
+}  // namespace
+
+void OfflineAdNetwork::Draw(platform::Platform& platform) {
+    const Vec2 canvas = platform::Screen::Shared().canvasSize();
+    const float ppu = platform.pixelsPerUnit();
+    Vec2 c[4];
+    auto drawPicture = [&](const std::string& path, const Rect& r) {
+        Corners(r, c);
+        if (path.empty()) {
+            platform.DrawQuad(nullptr, c, {1, 0.85f, 0.3f, 1});
+            return;
+        }
+        const auto* tex = platform.textures().Get(path, static_cast<int>(std::lround(r.width * ppu)),
+                                                  static_cast<int>(std::lround(r.height * ppu)));
+        platform.DrawQuad(tex, c, {1, 1, 1, 1});
+    };
+    for (const auto& b : liveBanners())
+        if (b->state() == AdState::Loaded && b->visible()) drawPicture(b->creative(), b->CanvasRect(canvas));
+    if (!showing_) return;
+    const Rect full{-canvas.x / 2, -canvas.y / 2, canvas.x, canvas.y};
+    const bool landscape = platform::IsLandscape(platform::Screen::Shared().orientation());
+    const auto& list = landscape ? settings_.interstitialsLandscape : settings_.interstitialsPortrait;
+    std::string creative;
+    if (!list.empty()) creative = list[static_cast<std::size_t>(showing_->creativeIndex_) % list.size()];
+    drawPicture(creative, full);
+    const Rect close = CloseButtonRect(canvas);
+    if (settings_.closeButton.empty()) {
+        Corners(close, c);
+        platform.DrawQuad(nullptr, c, {0.9f, 0.2f, 0.2f, 1});
+    } else {
+        drawPicture(settings_.closeButton, close);
+    }
+}
+
+bool OfflineAdNetwork::FilterPointer(const platform::PointerInput& p) {
+    if (!showing_) return false;
+    const Rect close = CloseButtonRect(platform::Screen::Shared().canvasSize());
+    // A little slack around the button: small fingers miss.
+    const Rect target{close.x - 30, close.y - 30, close.width + 60, close.height + 60};
+    switch (p.phase) {
+        case platform::PointerPhase::Down:
+            closePressed_ = Inside(target, p.position);
+            bodyPressed_ = !closePressed_;
+            break;
+        case platform::PointerPhase::Move:
+            break;
+        case platform::PointerPhase::Up:
+            if (closePressed_ && Inside(target, p.position)) {
+                showing_->Close();
+            } else if (bodyPressed_ && !Inside(target, p.position)) {
+                showing_->Click();
+            }
+            closePressed_ = bodyPressed_ = false;
+            break;
+    }
+    return true;
+}
+
+}  // namespace engine::sdk::ads

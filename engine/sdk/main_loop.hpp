@@ -1,0 +1,41 @@
+#pragma once
+// Where the SDKs' background work comes back to the main loop, and the world system that
+// drives them: it drains that queue, runs the ad network's clock, draws the ads over the app
+// and lets a showing interstitial take every touch.
+#include <functional>
+#include <memory>
+
+#include "engine/core/world.hpp"
+
+namespace engine::sdk {
+
+// Safe from any thread; runs at the next drain on the main loop.
+void PostToMainLoop(std::function<void()> fn);
+// Runs what is queued now (continuations that post again wait for the next drain).
+void DrainMainLoop();
+// Runs fn on a background thread.
+void RunInBackground(std::function<void()> fn);
+// Waits until every background job has finished (tests, and before the process ends).
+void WaitForBackgroundWork();
+
+class SdkSystem final : public WorldSystem {
+  public:
+    explicit SdkSystem(World& world);
+    ~SdkSystem() override;
+    SdkSystem(const SdkSystem&) = delete;
+    SdkSystem& operator=(const SdkSystem&) = delete;
+
+    void OnAnimate() override;
+
+  private:
+    World& world_;
+    void* platform_ = nullptr;
+    std::weak_ptr<void> platformAlive_;
+    int layer_ = 0;
+};
+
+// Adds the system once. The host does it at start-up; the ad and analytics components also
+// call it when they wake, for worlds built without it.
+SdkSystem& EnsureSdkSystem(World& world);
+
+}  // namespace engine::sdk

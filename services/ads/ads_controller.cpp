@@ -1,0 +1,180 @@
+#include "services/ads/ads_controller.hpp"
+
+#include <cmath>
+
+#include "engine/core/log.hpp"
+#include "engine/platform/screen.hpp"
+#include "engine/sdk/main_loop.hpp"
+#include "engine/sdk/offline_ads.hpp"
+
+namespace ads = engine::sdk::ads;
+
+bool AdsController::UseTestIds() const {
+    return !adsCodes || adsCodes->testAds;
+}
+
+std::string AdsController::InitializeAppId() const {
+    return adsCodes ? adsCodes->AndroidId : std::string();
+}
+std::string AdsController::InitializeTestAppId() {
+    return kTestAppId;
+}
+std::string AdsController::InitializeBanner() const {
+    return adsCodes && !adsCodes->bannersAndroid.empty() ? adsCodes->bannersAndroid[0] : std::string();
+}
+std::string AdsController::InitializeTestBanner() {
+    return kTestBannerUnit;
+}
+std::string AdsController::InitializeInterstitial() const {
+    return adsCodes && !adsCodes->interstitialsAndroid.empty() ? adsCodes->interstitialsAndroid[0]
+                                                               : std::string();
+}
+std::string AdsController::InitializeTestInterstitial() {
+    return kTestInterstitialUnit;
+}
+
+void AdsController::SetUp() {
+    engine::sdk::EnsureSdkSystem(world());
+    appId = adsCodes && adsCodes->testAds ? InitializeTestAppId() : InitializeAppId();
+    ads::MobileAds::SetiOSAppPauseOnBackground(true);
+    if (initializeBanner) RequestBanner();
+    RequestInterstitialPortrait();
+    // The requests above wait in the SDK until it is initialised here.
+    ads::MobileAds::Initialize(appId);
+}
+
+ads::AdRequest AdsController::Request() const {
+    ads::AdRequest::Builder b;
+    for (const char* device : kTestDevices) b.AddTestDevice(device);
+    return b.TagForChildDirectedTreatment(true).Build();
+}
+
+bool AdsController::bannerShown() const {
+    return bannerView && bannerView->visible() && bannerView->state() == ads::AdState::Loaded;
+}
+
+bool AdsController::interstitialShowing() {
+    return ads::OfflineAdNetwork::Shared().showingInterstitial() != nullptr;
+}
+
+void AdsController::RequestBanner() {
+    adUnitIdBanner = UseTestIds() ? InitializeTestBanner() : InitializeBanner();
+    const auto& screen = engine::platform::Screen::Shared();
+    const auto size =
+        ads::AdSize::AnchoredAdaptive(screen.orientation(), static_cast<int>(screen.canvasSize().x));
+    if (bannerView) bannerView->Destroy();
+    bannerView = ads::BannerView::Create(adUnitIdBanner, size, ads::AdPosition::Top);
+    request = Request();
+    bannerView->LoadAd(request);
+    bannerView->Show();
+}
+
+std::shared_ptr<ads::InterstitialAd> AdsController::MakeInterstitial(bool portrait) {
+    const std::string unit = UseTestIds() ? InitializeTestInterstitial() : InitializeInterstitial();
+    auto ad = ads::InterstitialAd::Create(unit);
+    // The controller may go before a notification does: a handle reads as empty then.
+    engine::Handle<AdsController> self(this);
+    using Handler = void (AdsController::*)(Sender&, const Args&);
+    auto wire = [&](ads::AdNotification& n, Handler h) {
+        n.Subscribe([self, h](Sender& s, const Args& a) {
+            if (AdsController* c = self.Get()) (c->*h)(s, a);
+        });
+    };
+    wire(ad->OnAdLoaded, portrait ? &AdsController::HandleOnAdLoadedP : &AdsController::HandleOnAdLoadedL);
+    wire(ad->OnAdFailedToLoad,
+         portrait ? &AdsController::HandleOnAdFailedToLoadP : &AdsController::HandleOnAdFailedToLoadL);
+    wire(ad->OnAdOpening, portrait ? &AdsController::HandleOnAdOpenedP : &AdsController::HandleOnAdOpenedL);
+    wire(ad->OnAdClosed, portrait ? &AdsController::HandleOnAdClosedP : &AdsController::HandleOnAdClosedL);
+    wire(ad->OnAdLeavingApplication, portrait ? &AdsController::HandleOnAdLeavingApplicationP
+                                              : &AdsController::HandleOnAdLeavingApplicationL);
+    ad->LoadAd(Request());
+    return ad;
+}
+
+void AdsController::RequestInterstitialPortrait() {
+    if (interstitialP && !interstitialP->showing()) interstitialP->Destroy();
+    interstitialP = MakeInterstitial(true);
+}
+
+void AdsController::RequestInterstitialLandscape() {
+    if (interstitialL && !interstitialL->showing()) interstitialL->Destroy();
+    interstitialL = MakeInterstitial(false);
+}
+
+void AdsController::ShowInterstitialPortrait() {
+    if (interstitialP && interstitialP->IsLoaded()) interstitialP->Show();
+    if (!interstitialP || !interstitialP->IsLoaded()) RequestInterstitialPortrait();
+}
+
+void AdsController::ShowInterstitialLandscape() {
+    if (!interstitialL) return;
+    if (interstitialL->IsLoaded()) interstitialL->Show();
+    if (!interstitialL->IsLoaded()) RequestInterstitialLandscape();
+}
+
+void AdsController::ShowBanner() {
+    if (bannerView) bannerView->Show();
+}
+void AdsController::HideBanner() {
+    if (bannerView) bannerView->Hide();
+}
+void AdsController::DestroyBanner() {
+    if (!bannerView) return;
+    bannerView->Destroy();
+    bannerView.reset();
+}
+void AdsController::BannerFixedPosition(AdPosition adPosition) {
+    if (bannerView) bannerView->SetPosition(adPosition);
+}
+void AdsController::BannerCustomPosition(engine::Vec2 adPosition) {
+    if (!bannerView) return;
+    bannerView->SetPosition(static_cast<int>(std::trunc(adPosition.x)),
+                            static_cast<int>(std::trunc(adPosition.y)));
+}
+
+namespace {
+void Raise(const engine::BoundEvent& e) {
+    if (e.set) e.Invoke();
+}
+}  // namespace
+
+void AdsController::HandleOnAdLoadedP(Sender&, const Args&) {
+    engine::log::Info("HandleAdLoaded event received");
+    Raise(OnAdLoadedP);
+}
+void AdsController::HandleOnAdFailedToLoadP(Sender&, const Args& args) {
+    engine::log::Info("HandleFailedToReceiveAd event received with message: {}", args.message);
+    Raise(OnAdFailedToLoadP);
+}
+void AdsController::HandleOnAdOpenedP(Sender&, const Args&) {
+    engine::log::Info("HandleAdOpened event received");
+    Raise(OnAdOpeningP);
+}
+void AdsController::HandleOnAdClosedP(Sender&, const Args&) {
+    engine::log::Info("HandleAdClosed event received");
+    Raise(OnAdClosedP);
+}
+void AdsController::HandleOnAdLeavingApplicationP(Sender&, const Args&) {
+    engine::log::Info("HandleAdLeavingApplication event received");
+    Raise(OnAdLeavingApplicationP);
+}
+void AdsController::HandleOnAdLoadedL(Sender&, const Args&) {
+    engine::log::Info("HandleAdLoaded event received");
+    Raise(OnAdLoadedL);
+}
+void AdsController::HandleOnAdFailedToLoadL(Sender&, const Args& args) {
+    engine::log::Info("HandleFailedToReceiveAd event received with message: {}", args.message);
+    Raise(OnAdFailedToLoadL);
+}
+void AdsController::HandleOnAdOpenedL(Sender&, const Args&) {
+    engine::log::Info("HandleAdOpened event received");
+    Raise(OnAdOpeningL);
+}
+void AdsController::HandleOnAdClosedL(Sender&, const Args&) {
+    engine::log::Info("HandleAdClosed event received");
+    Raise(OnAdClosedL);
+}
+void AdsController::HandleOnAdLeavingApplicationL(Sender&, const Args&) {
+    engine::log::Info("HandleAdLeavingApplication event received");
+    Raise(OnAdLeavingApplicationL);
+}

@@ -1,0 +1,233 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/input.hpp"
+#include "engine/platform/screen.hpp"
+#include "tests/engine/sdk/sdk_fixture.hpp"
+
+using namespace zbtest;
+using namespace engine::sdk::ads;
+using engine::platform::ScreenOrientation;
+
+namespace {
+
+class AdsTest : public SdkTest {
+  protected:
+    void SetUp() override {
+        SdkTest::SetUp();
+        engine::platform::Screen::Shared().Reset();
+        AdsBackendSettings s;
+        s.loadDelay = 1;
+        s.fillRate = 1;
+        s.failureMessage = "Sin anuncio";
+        s.interstitialsPortrait = {"ads/a.svg"};
+        s.interstitialsLandscape = {"ads/b.svg"};
+        net().SetSettings(s);
+    }
+    void TearDown() override {
+        engine::platform::Screen::Shared().Reset();
+        SdkTest::TearDown();
+    }
+    static OfflineAdNetwork& net() { return OfflineAdNetwork::Shared(); }
+    // Counts every notification of an ad by name.
+    static void Watch(Ad& ad, std::vector<std::string>& seen) {
+        ad.OnAdLoaded.Subscribe([&seen](Ad&, const AdEventArgs&) { seen.push_back("loaded"); });
+        ad.OnAdFailedToLoad.Subscribe(
+            [&seen](Ad&, const AdEventArgs& a) { seen.push_back("failed:" + a.message); });
+        ad.OnAdOpening.Subscribe([&seen](Ad&, const AdEventArgs&) { seen.push_back("opening"); });
+        ad.OnAdClosed.Subscribe([&seen](Ad&, const AdEventArgs&) { seen.push_back("closed"); });
+        ad.OnAdLeavingApplication.Subscribe([&seen](Ad&, const AdEventArgs&) { seen.push_back("leaving"); });
+    }
+    static AdRequest ChildRequest() {
+        return AdRequest::Builder().AddTestDevice("SIMULATOR").TagForChildDirectedTreatment(true).Build();
+    }
+};
+
+TEST(AdSizeTest, AnchoredAdaptiveHeightFollowsWidthWithinTheBounds) {
+    struct Case {
+        ScreenOrientation orientation;
+        int width;
+        int height;
+    } cases[] = {
+        {ScreenOrientation::Portrait, 1080, 168},       // 360 dp wide: 56 dp
+        {ScreenOrientation::Portrait, 600, 150},        // narrow: never under 50 dp
+        {ScreenOrientation::Portrait, 3000, 270},       // tablets: capped at 90 dp
+        {ScreenOrientation::LandscapeLeft, 1920, 162},  // 15% of a 360 dp high screen
+        {ScreenOrientation::LandscapeRight, 600, 150},
+    };
+    for (const auto& c : cases) {
+        const AdSize s = AdSize::AnchoredAdaptive(c.orientation, c.width);
+        EXPECT_EQ(s.width, c.width);
+        EXPECT_EQ(s.height, c.height) << "width " << c.width;
+    }
+}
+
+TEST(BannerRectTest, FixedPositionsSitOnTheCanvasEdges) {
+    const engine::Vec2 canvas{1080, 1920};
+    struct Case {
+        AdPosition position;
+        float x, y;  // lower-left corner
+    } cases[] = {
+        {AdPosition::Top, -300, 960 - 100},     {AdPosition::Bottom, -300, -960},
+        {AdPosition::TopLeft, -540, 960 - 100}, {AdPosition::TopRight, 540 - 600, 960 - 100},
+        {AdPosition::BottomLeft, -540, -960},   {AdPosition::BottomRight, 540 - 600, -960},
+        {AdPosition::Center, -300, -50},
+    };
+    for (const auto& c : cases) {
+        auto b = BannerView::Create("unit", {600, 100}, c.position);
+        const auto r = b->CanvasRect(canvas);
+        EXPECT_FLOAT_EQ(r.x, c.x) << static_cast<int>(c.position);
+        EXPECT_FLOAT_EQ(r.y, c.y) << static_cast<int>(c.position);
+        EXPECT_FLOAT_EQ(r.width, 600);
+        EXPECT_FLOAT_EQ(r.height, 100);
+    }
+    auto b = BannerView::Create("unit", {600, 100}, AdPosition::Top);
+    b->SetPosition(120, 40);
+    EXPECT_FLOAT_EQ(b->CanvasRect(canvas).x, 120 - 300);
+    EXPECT_FLOAT_EQ(b->CanvasRect(canvas).y, 40 - 50);
+    b->SetPosition(AdPosition::Bottom);
+    EXPECT_FALSE(b->hasCustomPosition());
+}
+
+TEST_F(AdsTest, RequestIsLoggedWithUnitDevicesAndChildFlag) {
+    auto ad = InterstitialAd::Create("unit-1");
+    ad->LoadAd(ChildRequest());
+    EXPECT_TRUE(
+        Logged("Ad request: interstitial unit unit-1, test devices [SIMULATOR], child-directed true"));
+}
+
+TEST_F(AdsTest, LoadResolvesAfterTheDelayAndOnlyOnceInitialised) {
+    auto ad = InterstitialAd::Create("unit");
+    std::vector<std::string> seen;
+    Watch(*ad, seen);
+    ad->LoadAd(ChildRequest());
+    net().Pump(5);
+    EXPECT_TRUE(seen.empty()) << "loads wait for the set-up";
+    MobileAds::Initialize("app");
+    net().Pump(0);
+    EXPECT_TRUE(ad->IsLoaded());
+    EXPECT_EQ(seen, std::vector<std::string>{"loaded"});
+}
+
+TEST_F(AdsTest, DelayIsHonouredOnTheNetworkClock) {
+    MobileAds::Initialize("app");
+    auto ad = InterstitialAd::Create("unit");
+    ad->LoadAd(ChildRequest());
+    net().Pump(0.99);
+    EXPECT_EQ(ad->state(), AdState::Loading);
+    net().Pump(0.02);
+    EXPECT_TRUE(ad->IsLoaded());
+}
+
+TEST_F(AdsTest, NoFillFailsWithTheConfiguredMessage) {
+    auto s = net().settings();
+    s.fillRate = 0;
+    net().SetSettings(s);
+    MobileAds::Initialize("app");
+    auto ad = InterstitialAd::Create("unit");
+    std::vector<std::string> seen;
+    Watch(*ad, seen);
+    ad->LoadAd(ChildRequest());
+    net().Pump(2);
+    EXPECT_EQ(ad->state(), AdState::Failed);
+    EXPECT_EQ(seen, std::vector<std::string>{"failed:Sin anuncio"});
+}
+
+TEST_F(AdsTest, FillRateRepeatsWithTheSeed) {
+    auto s = net().settings();
+    s.fillRate = 0.5f;
+    net().SetSettings(s);
+    MobileAds::Initialize("app");
+    auto run = [] {
+        engine::Random::Shared().Seed(42);
+        std::string outcomes;
+        for (int i = 0; i < 20; ++i) {
+            auto ad = InterstitialAd::Create("unit");
+            ad->LoadAd(AdRequest());
+            net().Pump(2);
+            outcomes += ad->IsLoaded() ? 'L' : 'F';
+        }
+        return outcomes;
+    };
+    const std::string first = run();
+    EXPECT_EQ(first, run());
+    EXPECT_NE(first.find('L'), std::string::npos);
+    EXPECT_NE(first.find('F'), std::string::npos);
+}
+
+TEST_F(AdsTest, ShowingTakesEveryTouchUntilTheCloseButton) {
+    MobileAds::Initialize("app");
+    auto ad = InterstitialAd::Create("unit");
+    std::vector<std::string> seen;
+    Watch(*ad, seen);
+    ad->Show();
+    EXPECT_FALSE(ad->showing()) << "an ad that has not loaded does not show";
+    ad->LoadAd(ChildRequest());
+    net().Pump(2);
+    ad->Show();
+    EXPECT_TRUE(ad->showing());
+    EXPECT_FALSE(ad->IsLoaded()) << "a shown ad no longer counts as loaded";
+    net().Pump(0);
+
+    // A touch anywhere reaches nothing under the ad.
+    int reached = 0;
+    auto& input = engine::platform::Input::Shared();
+    input.Reset();
+    const auto token = input.pointer.Subscribe([&](const engine::platform::PointerInput&) { ++reached; });
+    std::int64_t frame = 1;
+    input.InjectPointerDown({0, 0});
+    input.InjectPointerUp({0, 0});
+    input.pointerFilter = [](const engine::platform::PointerInput& p) { return net().FilterPointer(p); };
+    input.Update(frame++);
+    net().Pump(0);
+    EXPECT_EQ(reached, 0);
+    EXPECT_TRUE(ad->showing());
+
+    const auto close = OfflineAdNetwork::CloseButtonRect({1080, 1920});
+    const engine::Vec2 c{close.x + close.width / 2, close.y + close.height / 2};
+    input.InjectPointerDown(c);
+    input.InjectPointerUp(c);
+    input.Update(frame++);
+    net().Pump(0);
+    EXPECT_FALSE(ad->showing());
+    EXPECT_EQ(net().showingInterstitial(), nullptr);
+    EXPECT_EQ(seen, (std::vector<std::string>{"loaded", "opening", "leaving", "closed"}));
+
+    // Once closed, touches reach the app again.
+    input.InjectPointerDown({0, 0});
+    input.InjectPointerUp({0, 0});
+    input.Update(frame++);
+    EXPECT_EQ(reached, 2);
+    input.pointer.Unsubscribe(token);
+    input.pointerFilter = nullptr;
+    input.Reset();
+}
+
+TEST_F(AdsTest, ClosedNotificationArrivesEvenWhenTheOwnerLetTheAdGo) {
+    MobileAds::Initialize("app");
+    std::vector<std::string> seen;
+    {
+        auto ad = InterstitialAd::Create("unit");
+        Watch(*ad, seen);
+        ad->LoadAd(ChildRequest());
+        net().Pump(2);
+        ad->Show();
+    }
+    ASSERT_NE(net().showingInterstitial(), nullptr) << "the network keeps the ad on screen";
+    net().showingInterstitial()->Close();
+    net().Pump(0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"loaded", "opening", "closed"}));
+}
+
+TEST_F(AdsTest, DestroyedBannerNeverLoads) {
+    MobileAds::Initialize("app");
+    auto b = BannerView::Create("unit", {1080, 168}, AdPosition::Top);
+    b->LoadAd(ChildRequest());
+    b->Destroy();
+    net().Pump(2);
+    EXPECT_EQ(b->state(), AdState::Destroyed);
+    EXPECT_FALSE(b->visible());
+}
+
+}  // namespace
