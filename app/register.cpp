@@ -5,11 +5,9 @@
 #include "app/scene_manger.hpp"
 #include "app/shared_behaviours.hpp"
 #include "engine/meta/codec.hpp"
-#ifdef ZB_APP_HAS_VIDEO
 #include "app/aplication_setup.hpp"
 #include "app/track_video.hpp"
 #include "app/video_commands.hpp"
-#endif
 
 namespace {
 
@@ -68,7 +66,6 @@ void RegisterSharedBehaviours() {
         .Op("SwitchToPortrait", &ScreenOrientationSwitcher::SwitchToPortrait);
 }
 
-#ifdef ZB_APP_HAS_VIDEO
 void RegisterMenuSetup() {
     using engine::meta::Register;
     Register<ProjectSettings>("ProjectSettings")
@@ -159,15 +156,12 @@ void RegisterVideoCommands() {
         .Field("slide", &TrackVideo::slide)
         .Field("frame", &TrackVideo::frame);
 }
-#endif
 
 }  // namespace
 
 void RegisterAppTypes() {
     RegisterSceneSwitching();
     RegisterSharedBehaviours();
-#ifdef ZB_APP_HAS_VIDEO
     RegisterMenuSetup();
     RegisterVideoCommands();
-#endif
 }

@@ -18,6 +18,7 @@
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/ui.hpp"
 #include "host/register_types.hpp"
+#include "services/register.hpp"
 
 namespace host {
 
@@ -27,6 +28,7 @@ App::App(const Options& options) : options_(options) {
     engine::StoredSettings::SetSharedFile(engine::paths::Join(engine::paths::DataFolder(), "settings.json"));
     engine::Random::Shared().Seed(options_.seed);
     RegisterAllTypes();
+    InstallCrashReporting(engine::paths::DataFolder());
 
     if (options_.headless) {
         // OpenAL has no silent fallback of its own: a run without a display has no speakers either.
@@ -52,6 +54,8 @@ App::App(const Options& options) : options_(options) {
     world_->AddSystem<engine::tween::Tweens>(*world_);
     world_->AddSystem<engine::audio::AudioSystem>();
     world_->AddSystem<engine::ui::UiRenderer>(*world_, *platform_);
+    // After the UI renderer, so ads draw over the app.
+    InstallServices(*world_);
 }
 
 App::~App() {
@@ -117,10 +121,8 @@ bool App::TextOf(engine::GameObject& object, std::string& out) {
 
 void App::SetNetwork(bool reachable) { engine::platform::SetNetworkReachable(reachable); }
 
-void App::Push(const std::string& sender, const std::string& text) {
-    engine::log::Info("push message from {}: {}", sender, text);
-}
+void App::Push(const std::string& sender, const std::string& text) { DeliverPushMessage(sender, text); }
 
-void App::Link(const std::string& url) { engine::log::Info("incoming dynamic link {}", url); }
+void App::Link(const std::string& url) { DeliverIncomingLink(url); }
 
 }  // namespace host

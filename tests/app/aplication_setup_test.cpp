@@ -1,4 +1,3 @@
-#ifdef ZB_APP_HAS_VIDEO
 #include "app/aplication_setup.hpp"
 #include "app/video_commands.hpp"
 #include "tests/app/app_fixture.hpp"
@@ -191,4 +190,3 @@ TEST_F(MiniGameRegistry, MissingTemplateLeavesAnEmptySlot) {
 
 }  // namespace
 }  // namespace apptest
-#endif

@@ -1,4 +1,3 @@
-#ifdef ZB_APP_HAS_VIDEO
 #include <cstdlib>
 
 #include "app/track_video.hpp"
@@ -197,4 +196,3 @@ TEST_F(SeekBar, FollowsOnlyWhilePlayingAndNotDragging) {
 
 }  // namespace
 }  // namespace apptest
-#endif
