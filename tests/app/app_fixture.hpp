@@ -3,6 +3,8 @@
 // temporary assets folder for scenes and templates a test writes, and the app log's lines.
 #include <gtest/gtest.h>
 
+#include "tests/support/temp_folder.hpp"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,29 +24,9 @@
 
 namespace apptest {
 
-class TempFolder {
+class TempFolder : public testsupport::TempFolder {
 public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zb-app-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string Write(const std::string& relative, const std::string& text) const {
-        const std::filesystem::path p = std::filesystem::path(path_) / relative;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << text;
-        return p.string();
-    }
-
-private:
-    std::string path_;
+    TempFolder() : testsupport::TempFolder("zb-app") {}
 };
 
 // Lines of the app log at warning level or above while it is alive.

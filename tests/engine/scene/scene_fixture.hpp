@@ -3,6 +3,8 @@
 // test assets, a temporary folder for files a test writes, and the error lines of the app log.
 #include <gtest/gtest.h>
 
+#include "tests/support/temp_folder.hpp"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,30 +20,9 @@ namespace scenetest {
 
 inline const std::string kTestAssets = ZB_SCENE_TEST_ASSETS;
 
-// A folder of its own for one test, removed afterwards.
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zb-scene-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string Write(const std::string& relative, const std::string& text) const {
-        const std::filesystem::path p = std::filesystem::path(path_) / relative;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << text;
-        return p.string();
-    }
-
-  private:
-    std::string path_;
+class TempFolder : public testsupport::TempFolder {
+public:
+    TempFolder() : testsupport::TempFolder("zb-scene") {}
 };
 
 inline std::string ReadText(const std::string& path) {
