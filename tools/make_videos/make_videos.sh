@@ -40,8 +40,8 @@ render_tune() {
     shift 2
     local beat parts=() i=0
     beat=$(awk -v t="$tempo" 'BEGIN { printf "%.4f", 60 / t }')
-    for spec in "$@"; do
-        local note=${spec%%:*} beats=${spec##*:} dur part
+    for step in "$@"; do
+        local note=${step%%:*} beats=${step##*:} dur part
         dur=$(awk -v b="$beat" -v n="$beats" 'BEGIN { printf "%.4f", b * n }')
         part="$work/note_$(printf %03d $i).wav"
         if [[ $note == R ]]; then
