@@ -18,16 +18,24 @@ std::string& Data() {
     }();
     return folder;
 }
+bool& DataMade() {
+    static bool made = false;
+    return made;
+}
 std::string& Assets() {
     static std::string folder = DefaultAssetsFolder();
     return folder;
 }
 }  // namespace
 
-void SetDataFolder(const std::string& folder) { Data() = folder; }
+void SetDataFolder(const std::string& folder) {
+    Data() = folder;
+    DataMade() = false;
+}
 void SetAssetsFolder(const std::string& folder) { Assets() = folder; }
 const std::string& DataFolder() {
-    MakeDirectories(Data());
+    // Made once for each folder the app is given, not on every save.
+    if (!DataMade() && MakeDirectories(Data())) DataMade() = true;
     return Data();
 }
 const std::string& AssetsFolder() { return Assets(); }

@@ -4,6 +4,7 @@
 
 #include "engine/core/errors.hpp"
 #include "engine/core/log.hpp"
+#include "engine/meta/registry.hpp"
 
 namespace engine {
 namespace {
@@ -15,8 +16,8 @@ void CallHook(Component& c, const char* hook, Fn&& fn) {
         fn();
     } catch (...) {
         const meta::Type* t = c.type();
-        (void)t;
-        ReportUnhandled(std::current_exception(), std::string(hook) + " of a component on " + c.gameObject().name);
+        ReportUnhandled(std::current_exception(),
+                        std::string(hook) + " of " + (t ? t->name : std::string("a component")) + " on " + c.gameObject().name);
     }
 }
 
@@ -57,10 +58,6 @@ World* World::Current() { return gCurrent; }
 void World::RegisterComponent(Component& c) {
     c.slot_ = components_.size();
     components_.push_back(&c);
-}
-
-std::size_t World::componentCount() const {
-    return static_cast<std::size_t>(std::count_if(components_.begin(), components_.end(), [](Component* c) { return c; }));
 }
 
 void World::RefreshComponent(Component& c) {

@@ -170,8 +170,6 @@ public:
         return nullptr;
     }
 
-    std::size_t componentCount() const;
-
     // Internal: lifecycle entry points used by GameObject and Component.
     void RegisterComponent(Component& c);
     void RefreshComponent(Component& c);

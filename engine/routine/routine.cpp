@@ -27,13 +27,11 @@ static void MarkWait(P& p, Routine::WaitKind kind, double seconds) {
 
 P::TimedAwaiter P::await_transform(WaitSeconds w) {
     MarkWait(*this, Routine::WaitKind::Seconds, w.seconds);
-    debugWait = "seconds";
     return {this};
 }
 
 P::TimedAwaiter P::await_transform(NextFrame) {
     MarkWait(*this, Routine::WaitKind::Frame, 0);
-    debugWait = "next frame";
     return {this};
 }
 
@@ -43,17 +41,14 @@ void P::ConditionAwaiter::await_suspend(std::coroutine_handle<>) noexcept {
 }
 
 P::ConditionAwaiter P::await_transform(WaitUntil w) {
-    debugWait = "until";
     return {this, std::move(w.condition), Routine::WaitKind::Until};
 }
 
 P::ConditionAwaiter P::await_transform(WaitWhile w) {
-    debugWait = "while";
     return {this, std::move(w.condition), Routine::WaitKind::While};
 }
 
 P::ChildAwaiter P::await_transform(Routine&& nested) {
-    debugWait = "nested routine";
     return ChildAwaiter(this, nested.Release());
 }
 

@@ -52,7 +52,6 @@ public:
         long long waitFrame = 0;
         const std::function<bool()>* condition = nullptr;
         promise_type* child = nullptr;
-        const char* debugWait = "";
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         // A routine suspends at its start; starting it resumes it at once.
