@@ -82,6 +82,26 @@ bool FileExists(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
+std::optional<std::string> MoveAside(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    std::string aside = path + ".unreadable";
+    for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
+        if (n > 1000) {
+            log::Error("cannot find a free name to move {} aside", path);
+            return std::nullopt;
+        }
+        aside = path + ".unreadable-" + std::to_string(n);
+    }
+    // link + unlink never replaces a file that appeared in between, unlike rename.
+    if (::link(path.c_str(), aside.c_str()) != 0 || ::unlink(path.c_str()) != 0) {
+        log::Error("cannot move {} aside: {}", path, std::strerror(errno));
+        return std::nullopt;
+    }
+    log::Info("moved the unreadable file {} aside to {}", path, aside);
+    return aside;
+}
+
 bool MakeDirectories(const std::string& path) {
     std::error_code ec;
     std::filesystem::create_directories(path, ec);

@@ -12,6 +12,10 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes);
 // Refuses (returns nothing, with a log line) files larger than maxBytes.
 std::optional<std::string> ReadFile(const std::string& path, std::size_t maxBytes = 64u << 20);
 bool FileExists(const std::string& path);
+// Renames a file that could not be read to "<name>.unreadable" beside it ("<name>.unreadable-2",
+// "-3", ... when that is taken), so the next save does not overwrite what it held. Returns the
+// new path, or nothing (with a log line) when the file is missing or cannot be moved.
+std::optional<std::string> MoveAside(const std::string& path);
 bool MakeDirectories(const std::string& path);
 
 }  // namespace engine

@@ -64,6 +64,19 @@ TEST(AtomicFile, WriteReplacesWholeAndReadRefusesOversizedFiles) {
     EXPECT_FALSE(engine::ReadFile((dir.path / "none").string()).has_value());
 }
 
+TEST(AtomicFile, MoveAsideKeepsEveryUnreadableCopyUnderAFreeName) {
+    TempDir dir;
+    const std::string file = (dir.path / "Highscore.sav").string();
+    std::ofstream(file) << "first";
+    EXPECT_EQ(engine::MoveAside(file), file + ".unreadable");
+    std::ofstream(file) << "second";
+    EXPECT_EQ(engine::MoveAside(file), file + ".unreadable-2");
+    EXPECT_FALSE(engine::FileExists(file));
+    EXPECT_EQ(*engine::ReadFile(file + ".unreadable"), "first");
+    EXPECT_EQ(*engine::ReadFile(file + ".unreadable-2"), "second");
+    EXPECT_FALSE(engine::MoveAside(file).has_value()) << "nothing to move";
+}
+
 TEST(Paths, JoinUsesOneSeparatorAndSceneFoldersAreSeparate) {
     EXPECT_EQ(engine::paths::Join("/data", "/Highscore.sav"), "/data/Highscore.sav");
     EXPECT_EQ(engine::paths::Join("/data/", "/Highscore.sav"), "/data/Highscore.sav");
