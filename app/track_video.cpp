@@ -15,7 +15,14 @@ void TrackVideo::Start() {
 
 void TrackVideo::OnPointerDown(const engine::ui::PointerEvent&) { slide = true; }
 
+// The bar goes away under the finger (the back key, the end of the song): the drag is dropped
+// there, or the next song's bar would stand still until the child touched it again.
+void TrackVideo::OnDisable() { slide = false; }
+
 void TrackVideo::OnPointerUp(const engine::ui::PointerEvent&) {
+    // The late up of a dropped drag seeks nothing: the video it was meant for is stopped, and a
+    // seek would open it again behind the playlist.
+    if (!slide) return;
     if (!slider) {
         slide = false;
         return;

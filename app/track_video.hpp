@@ -17,6 +17,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDisable() override;
     void OnPointerDown(const engine::ui::PointerEvent& e) override;
     void OnPointerUp(const engine::ui::PointerEvent& e) override;
 

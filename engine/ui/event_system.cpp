@@ -64,6 +64,24 @@ void Execute(GameObject* o, const char* where, Fn&& fn) {
     }
 }
 
+// The enabled up handlers of the object, as handles.
+std::vector<Handle<Component>> UpHandlersOf(GameObject* o) {
+    std::vector<Handle<Component>> handlers;
+    if (!o) return handlers;
+    for (const auto& c : o->components())
+        if (dynamic_cast<IPointerUpHandler*>(c.get()) && c->isActiveAndEnabled())
+            handlers.emplace_back(c.get());
+    return handlers;
+}
+
+// Ends a press on every handler that took it, hidden or switched off since: a widget whose
+// screen closed under the finger must not stay pressed.
+void ExecuteUp(const std::vector<Handle<Component>>& handlers, const PointerEvent& e) {
+    for (const auto& h : handlers)
+        if (Component* c = h.Get())
+            Guarded("pointer up", [&] { dynamic_cast<IPointerUpHandler*>(c)->OnPointerUp(e); });
+}
+
 }  // namespace
 
 void ForEachGraphic(const World& world, const std::function<void(const GraphicVisit&)>& fn) {
@@ -142,6 +160,7 @@ void EventSystem::OnPointer(const platform::PointerInput& p) {
             s.click = FindHandler<IPointerClickHandler>(hit);
             s.drag = FindHandler<IDragHandler>(hit);
             s.press = press ? press : s.click.Get();
+            s.pressUps = UpHandlersOf(s.press.Get());
             pointers_.push_back(s);
             Execute<IPointerDownHandler>(press, "pointer down", [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
             break;
@@ -157,10 +176,11 @@ void EventSystem::OnPointer(const platform::PointerInput& p) {
                 s->dragging = true;
                 // Dragging something else (a scroll view under a button) ends the press.
                 if (s->drag && s->press && s->drag.Get() != s->press.Get()) {
-                    GameObject* press = s->press.Get();
+                    const std::vector<Handle<Component>> ups = std::move(s->pressUps);
+                    s->pressUps.clear();
                     s->press.Reset();
                     s->click.Reset();
-                    Execute<IPointerUpHandler>(press, "pointer up", [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+                    ExecuteUp(ups, e);
                     s = StateOf(p.pointerId);
                     if (!s) return;
                 }
@@ -178,7 +198,7 @@ void EventSystem::OnPointer(const platform::PointerInput& p) {
             e.pressPosition = s.pressPosition;
             e.delta = p.position - s.lastPosition;
             e.dragging = s.dragging;
-            Execute<IPointerUpHandler>(s.press.Get(), "pointer up", [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+            ExecuteUp(s.pressUps, e);
             if (GameObject* click = s.click.Get()) {
                 if (FindHandler<IPointerClickHandler>(Raycast(p.position)) == click)
                     Execute<IPointerClickHandler>(click, "pointer click",

@@ -5,9 +5,10 @@
 // first (later siblings and children over earlier ones), and the last graphic drawn under the
 // pointer that takes touches wins. From that graphic the event climbs to the first object with
 // an enabled handler for it and goes to every enabled handler component on that object. A
-// pointer-up goes to the object that took the pointer-down; a click needs the up on that same
-// object. A drag past `dragThreshold` on behalf of another object (a scroll view under a button)
-// ends the press, so the button does not fire.
+// pointer-up goes to the up handlers that were enabled on the pressed object when it was
+// pressed, even if it has been hidden or switched off since, so no press is left open; a click
+// needs the up on that same object. A drag past `dragThreshold` on behalf of another object (a
+// scroll view under a button) ends the press, so the button does not fire.
 #include <functional>
 #include <vector>
 
@@ -56,6 +57,8 @@ private:
     struct PointerState {
         int pointerId = 0;
         Handle<GameObject> press, click, drag;
+        // The up handlers that took the press: they get its end whatever happens to them meanwhile.
+        std::vector<Handle<Component>> pressUps;
         Vec2 pressPosition, lastPosition;
         bool dragging = false;
     };

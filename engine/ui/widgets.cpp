@@ -113,7 +113,8 @@ void Selectable::OnPointerDown(const PointerEvent&) {
 
 void Selectable::OnPointerUp(const PointerEvent&) {
     pressed_ = false;
-    UpdateTint();
+    // The up of a press can come after the widget was hidden; it keeps the plain tint it left with.
+    if (isActiveAndEnabled()) UpdateTint();
 }
 
 void Selectable::OnDisable() {

@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <functional>
 
 #include "app/track_video.hpp"
 #include "app/video_commands.hpp"
@@ -192,6 +193,44 @@ TEST_F(SeekBar, FollowsOnlyWhilePlayingAndNotDragging) {
     Release(0.5f);
     world_.Advance(0.5, 0.04);
     EXPECT_EQ(slider->value, 0.5f);  // paused: seeks, but the bar stays
+}
+
+// The finger is on the bar when the video view goes away (the back key, the song's end). The
+// drag is over then: the next song is followed, and the late release seeks nothing, so it
+// cannot reopen the stopped video.
+TEST_F(SeekBar, AHiddenOrSwitchedOffBarDropsItsDrag) {
+    engine::GameObject* bar = &track->gameObject();
+    engine::GameObject* view = Make("UIVideo");
+    bar->SetParent(view, false);
+    const struct {
+        const char* what;
+        std::function<void(bool)> show;
+    } cases[] = {
+        {"view hidden", [&](bool on) { view->SetActive(on); }},
+        {"bar hidden", [&](bool on) { bar->SetActive(on); }},
+        {"component switched off", [&](bool on) { track->SetEnabled(on); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        player->SetUrl(kIntro);
+        commands->Play();
+        world_.Advance(0.5, 0.04);
+        track->OnPointerDown({});
+        slider->SetValue(0.9f);
+        commands->Stop();
+        c.show(false);
+        EXPECT_FALSE(track->slide);
+        track->OnPointerUp({});
+        EXPECT_FALSE(player->isPrepared());
+
+        c.show(true);
+        slider->SetValue(0);
+        commands->Play();
+        world_.Advance(1, 0.04);
+        EXPECT_NEAR(slider->value, player->time() / player->length(), 0.02);
+        EXPECT_GT(slider->value, 0.1f);
+        commands->Stop();
+    }
 }
 
 }  // namespace

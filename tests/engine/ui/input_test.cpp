@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,46 @@ TEST_F(SliderTest, DragSetsTheValueAndTheUpGoesToTheSliderWhereverItLifts) {
     in.InjectPointerMove({-100, 0});
     Frame();
     EXPECT_FLOAT_EQ(slider->value, 1.0f);
+}
+
+// The slider goes away under the finger (its screen closed, its component switched off): the up
+// still reaches what took the press, and the press is over when the slider comes back.
+TEST_F(SliderTest, TheUpReachesASliderHiddenOrSwitchedOffDuringThePress) {
+    GameObject* o = &slider->gameObject();
+    const struct {
+        const char* what;
+        std::function<void(bool)> show;
+    } cases[] = {
+        {"object hidden", [&](bool on) { o->SetActive(on); }},
+        {"parent hidden", [&](bool on) { canvas->SetActive(on); }},
+        {"handlers switched off", [&](bool on) {
+             slider->SetEnabled(on);
+             probe->SetEnabled(on);
+         }},
+    };
+    auto& in = platform::Input::Shared();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        slider->SetValue(0);
+        probe->ups = probe->downs = 0;
+        in.InjectPointerDown({0, 0});
+        Frame();
+        ASSERT_EQ(probe->downs, 1);
+        ASSERT_TRUE(slider->pressed());
+        // Took no part in the press: gets no up either.
+        auto* late = o->AddComponent<PointerProbe>();
+        c.show(false);
+        Frame();
+        EXPECT_FALSE(slider->pressed());
+        in.InjectPointerUp({0, 600});
+        Frame();
+        EXPECT_EQ(probe->ups, 1);
+        EXPECT_EQ(late->ups, 0);
+        EXPECT_EQ(otherClicks, 0);
+        c.show(true);
+        world->Destroy(late);
+        Frame();
+    }
 }
 
 TEST_F(SliderTest, PressOnTheHandleMovesTheValueToo) {
