@@ -83,17 +83,28 @@ void VideoEnded::EndReached(engine::video::VideoPlayer*) {
 
 void VideoOpenFailed::Start() {
     videoPlayer = world().FindObjectOfType<engine::video::VideoPlayer>();
-    if (!videoPlayer) return;
-    subscribed_ = videoPlayer;
-    token_ = videoPlayer->errorReceived.Subscribe(
-        [this](engine::video::VideoPlayer* vp, const std::string& reason) { Failed(vp, reason); });
+    if (videoPlayer) {
+        subscribed_ = videoPlayer;
+        token_ = videoPlayer->errorReceived.Subscribe(
+            [this](engine::video::VideoPlayer* vp, const std::string& reason) { Failed(vp, reason); });
+    }
+    // The media player is watched too: whichever one the scene plays through, a missing file
+    // goes back to the playlist.
+    if (auto* media = world().FindObjectOfType<engine::video::MediaPlayer>()) {
+        mediaSubscribed_ = media;
+        mediaToken_ = media->onError.Subscribe(
+            [this](engine::video::MediaPlayer*, const std::string& reason) { Report(reason); });
+    }
 }
 
 void VideoOpenFailed::OnDestroy() {
     if (subscribed_) subscribed_->errorReceived.Unsubscribe(token_);
+    if (mediaSubscribed_) mediaSubscribed_->onError.Unsubscribe(mediaToken_);
 }
 
-void VideoOpenFailed::Failed(engine::video::VideoPlayer*, const std::string& reason) {
+void VideoOpenFailed::Failed(engine::video::VideoPlayer*, const std::string& reason) { Report(reason); }
+
+void VideoOpenFailed::Report(const std::string& reason) {
     engine::log::Warning("video could not be played ({}); back to the playlist", reason);
     if (onFailed.set) onFailed.Invoke();
 }

@@ -96,8 +96,8 @@ private:
 };
 
 // A video that cannot be opened must not leave the child in front of an empty screen: this
-// turns the engine player's error into a bound event, which scene data binds to the way back
-// to the playlist.
+// turns either player's error into a bound event, which scene data binds to the way back to
+// the playlist.
 class VideoOpenFailed : public engine::Component {
 public:
     engine::Handle<engine::video::VideoPlayer> videoPlayer;
@@ -108,6 +108,10 @@ public:
     void Failed(engine::video::VideoPlayer* vp, const std::string& reason);
 
 private:
+    void Report(const std::string& reason);
+
     engine::Handle<engine::video::VideoPlayer> subscribed_;
     engine::Event<engine::video::VideoPlayer*, const std::string&>::Token token_ = 0;
+    engine::Handle<engine::video::MediaPlayer> mediaSubscribed_;
+    engine::Event<engine::video::MediaPlayer*, const std::string&>::Token mediaToken_ = 0;
 };

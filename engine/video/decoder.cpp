@@ -149,6 +149,38 @@ struct VideoDecoder::Reader {
                    AvErrorText(error));
     }
 
+    // A file cut short (a copy or a download that stopped) keeps the index of the whole video,
+    // so it lists pictures whose data is not there. Returns the presentation time of the last
+    // picture that is whole in the file, or AV_NOPTS_VALUE when none is missing. Reads packets
+    // from the last whole key frame on, then goes back to the start.
+    std::int64_t LastWholePicture() {
+        const std::int64_t size = avio_size(format->pb);
+        const int entries = avformat_index_get_entries_count(stream);
+        if (size <= 0 || entries <= 0) return AV_NOPTS_VALUE;
+        int lastKey = -1;
+        bool missing = false;
+        for (int i = 0; i < entries && !missing; ++i) {
+            const AVIndexEntry* e = avformat_index_get_entry(stream, i);
+            missing = e->pos + e->size > size;
+            if (!missing && (e->flags & AVINDEX_KEYFRAME)) lastKey = i;
+        }
+        if (!missing || lastKey < 0) return AV_NOPTS_VALUE;
+        const std::int64_t first = avformat_index_get_entry(stream, 0)->timestamp;
+        if (av_seek_frame(format, stream->index, avformat_index_get_entry(stream, lastKey)->timestamp,
+                          AVSEEK_FLAG_BACKWARD) < 0)
+            return AV_NOPTS_VALUE;
+        std::int64_t last = AV_NOPTS_VALUE;
+        while (av_read_frame(format, packet) >= 0) {
+            // The picture the file cuts through comes out short and marked corrupt.
+            if (packet->stream_index == stream->index && !(packet->flags & AV_PKT_FLAG_CORRUPT) &&
+                packet->pts != AV_NOPTS_VALUE)
+                last = last == AV_NOPTS_VALUE ? packet->pts : std::max(last, packet->pts);
+            av_packet_unref(packet);
+        }
+        av_seek_frame(format, stream->index, first, AVSEEK_FLAG_BACKWARD);
+        return last;
+    }
+
     double StartSeconds() const {
         return stream->start_time == AV_NOPTS_VALUE
                    ? 0.0
@@ -205,6 +237,15 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& path, Audio 
     else if (p.format->duration != AV_NOPTS_VALUE)
         info.frameCount =
             std::llround(static_cast<double>(p.format->duration) / AV_TIME_BASE * info.frameRate);
+    if (const std::int64_t last = p.LastWholePicture(); last != AV_NOPTS_VALUE) {
+        const double seconds = static_cast<double>(last) * av_q2d(p.stream->time_base) - p.StartSeconds();
+        const std::int64_t held = std::llround(seconds * info.frameRate) + 1;
+        if (held > 0 && held < info.frameCount) {
+            log::Error("video {}: the file ends early; it holds {} of its {} frames", path, held,
+                       info.frameCount);
+            info.frameCount = held;
+        }
+    }
     info.length = static_cast<double>(info.frameCount) / info.frameRate;
 
     d->frames_ = std::make_unique<Frames>();
@@ -248,10 +289,21 @@ std::int64_t VideoDecoder::IndexOf(std::int64_t pts) const {
 }
 
 bool VideoDecoder::DecodeOne() {
-    if (!picture_->Receive(path_)) return false;
+    if (!picture_->Receive(path_)) {
+        // Decoded on to the end of the data, the last frame that came out is the video's last,
+        // whatever the container promised (a damaged tail decodes to nothing).
+        if (picture_->ended && lastSinceSeek_ >= 0 && lastSinceSeek_ + 1 < info_.frameCount) {
+            log::Error("video {}: no picture decodes after frame {} of {}", path_, lastSinceSeek_,
+                       info_.frameCount);
+            info_.frameCount = lastSinceSeek_ + 1;
+            info_.length = static_cast<double>(info_.frameCount) / info_.frameRate;
+        }
+        return false;
+    }
     av_frame_unref(frames_->pending);
     av_frame_move_ref(frames_->pending, picture_->frame);
     pendingIndex_ = IndexOf(frames_->pending->best_effort_timestamp);
+    lastSinceSeek_ = std::max(lastSinceSeek_, pendingIndex_);
     havePending_ = true;
     ++framesDecoded_;
     return true;
@@ -284,6 +336,7 @@ bool VideoDecoder::SeekFrame(std::int64_t frame) {
     havePending_ = false;
     currentIndex_ = -1;
     pendingIndex_ = -1;
+    lastSinceSeek_ = -1;
     return DecodeTo(frame);
 }
 

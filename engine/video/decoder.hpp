@@ -14,6 +14,8 @@ struct VideoInfo {
     int width = 0;
     int height = 0;
     double frameRate = 0;
+    // The frames the file holds: fewer than its container lists when it is cut short, and
+    // lowered while playing when its last part turns out not to decode.
     std::int64_t frameCount = 0;
     // frameCount / frameRate: the time just past the last frame.
     double length = 0;
@@ -79,6 +81,8 @@ class VideoDecoder {
     std::unique_ptr<Frames> frames_;
     std::int64_t currentIndex_ = -1;
     std::int64_t pendingIndex_ = -1;
+    // The highest frame decoded since the last seek: where the data ran out, the true last frame.
+    std::int64_t lastSinceSeek_ = -1;
     bool havePending_ = false;
     std::vector<std::uint8_t> rgba_;
     std::uint64_t framesDecoded_ = 0;

@@ -15,21 +15,20 @@ struct MediaPlayer::State {
 MediaPlayer::MediaPlayer() : state_(std::make_unique<State>()) {}
 MediaPlayer::~MediaPlayer() = default;
 
-namespace {
-
-bool OpenPath(Playback& p, const std::string& path, World& world, float volume) {
+bool MediaPlayer::Open() {
+    Playback& p = state_->playback;
     if (p.isOpen() && p.path() == path) return true;
     std::string error;
-    if (!p.Open(path, world.GetSystem<audio::AudioSystem>(), error)) {
-        log::Error("MediaPlayer: {}",
-                   path.empty() ? std::string("no video given") : "cannot open " + path + ": " + error);
+    if (!p.Open(path, world().GetSystem<audio::AudioSystem>(), error)) {
+        const std::string reason =
+            path.empty() ? std::string("no video given") : "cannot open " + path + ": " + error;
+        log::Error("MediaPlayer: {}", reason);
+        onError.Invoke(this, reason);
         return false;
     }
     p.SetVolume(volume);
     return true;
 }
-
-}  // namespace
 
 void MediaPlayer::SetPath(const std::string& p) {
     path = p;
@@ -37,8 +36,8 @@ void MediaPlayer::SetPath(const std::string& p) {
 }
 
 void MediaPlayer::Play() {
+    if (!Open()) return;
     Playback& p = state_->playback;
-    if (!OpenPath(p, path, world(), volume)) return;
     p.SetVolume(volume);
     p.Play();
     p.Present(targetSurface.Get());
@@ -68,8 +67,8 @@ float MediaPlayer::position() const {
 }
 
 void MediaPlayer::SetPosition(float normalised) {
+    if (!Open()) return;
     Playback& p = state_->playback;
-    if (!OpenPath(p, path, world(), volume)) return;
     p.SeekTime(static_cast<double>(std::clamp(normalised, 0.0f, 1.0f)) * p.info().length);
     p.Present(targetSurface.Get());
 }

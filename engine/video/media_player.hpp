@@ -36,6 +36,8 @@ public:
     double length() const;
 
     Event<MediaPlayer*> onEnd;
+    // Raised with the reason when the file cannot be opened.
+    Event<MediaPlayer*, const std::string&> onError;
 
     void Awake() override;
     void Update() override;
@@ -43,6 +45,9 @@ public:
     void OnDestroy() override;
 
 private:
+    // Opens the path unless it is open already; false (logged, onError raised) when it cannot.
+    bool Open();
+
     struct State;
     std::unique_ptr<State> state_;
 };

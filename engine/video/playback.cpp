@@ -128,12 +128,17 @@ Playback::Step Playback::Advance(double delta, bool loop) {
     }
     time_ += delta;
     const VideoInfo& i = info();
+    // Decoding may find the video shorter than its container said: read the length after it.
     ShowFrameAt(time_);
     const double length = i.frameCount > 0 ? i.length : 0;
-    const bool atEnd = length > 0 ? time_ >= length : decoder_->pictureEnded();
+    // No picture is left and the last one has had its time: a picture held past that would
+    // freeze while the clock ran on.
+    const bool pictureOut = decoder_->pictureEnded() &&
+                            time_ >= static_cast<double>(decoder_->currentFrame() + 1) / i.frameRate;
+    const bool atEnd = length > 0 ? time_ >= length || pictureOut : decoder_->pictureEnded();
     if (atEnd) {
         if (loop && length > 0) {
-            time_ = std::fmod(time_, length);
+            time_ = time_ >= length ? std::fmod(time_, length) : 0;
             newPicture_ |= decoder_->SeekFrame(FrameAt(time_));
             if (sound_) decoder_->SeekAudio(time_);
             FeedSound();

@@ -109,6 +109,29 @@ TEST_F(VideoCommands, UnopenableVideoIsLoggedAndTheEndEventIsNotRaised) {
     EXPECT_EQ(ends, 0);
 }
 
+TEST_F(VideoCommands, AMissingFileRaisesTheFailureEventWithEitherPlayer) {
+    auto* failed = Make("Events")->AddComponent<VideoOpenFailed>();
+    int failures = 0;
+    failed->onFailed.AddListener([&] { ++failures; });
+    Frame();
+    for (const bool universal : {false, true}) {
+        SCOPED_TRACE(universal ? "package player" : "engine player");
+        failures = 0;
+        commands->useUniversal = universal;
+        entry->url = "/no/such/song.mp4";
+        entry->SetVideoURL();
+        commands->Play();
+        EXPECT_EQ(failures, 1);
+        // A good file plays and raises nothing.
+        entry->url = kIntro;
+        entry->SetVideoURL();
+        commands->Play();
+        world_.Advance(0.2, 0.04);
+        EXPECT_EQ(failures, 1);
+        commands->Stop();
+    }
+}
+
 TEST_F(VideoCommands, EndOfTheVideoRaisesTheBoundEventOnce) {
     auto* ended = Make("Events")->AddComponent<VideoEnded>();
     int ends = 0;
