@@ -545,6 +545,57 @@ TEST_F(Panels, AnIconIsDeafForASecondThenThePanelSlidesOutRight) {
     EXPECT_NEAR(X(), 1000, 1e-3);
 }
 
+// Hiding a panel stops its icon routines before their second is over; the icons must not
+// stay deaf for the rest of the visit. Both kinds of icon routine, hidden mid-way.
+TEST_F(Panels, HidingThePanelWithinAnIconsSecondGivesTheIconItsTouchesBack) {
+    using Zumbalo::Ovilo::PanelConfiguration;
+    using Zumbalo::Ovilo::PanelStart;
+    GameObject* o = &image->gameObject();
+    auto* config = o->AddComponent<PanelConfiguration>();
+    config->panel = image;
+    struct Case {
+        const char* what;
+        void (*order)(PanelStart*, PanelConfiguration*, Image*);
+    };
+    const Case cases[] = {
+        {"icon routine", [](PanelStart* start, PanelConfiguration*, Image* i) { start->OrderButton(i); }},
+        {"music switch", [](PanelStart*, PanelConfiguration* c, Image* i) { c->OrderButton2(i); }},
+        {"effects switch", [](PanelStart*, PanelConfiguration* c, Image* i) { c->OrderButton3(i); }},
+    };
+    icon->transform().SetLocalPosition({40, -300, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        o->SetActive(true);
+        Run(1);
+        c.order(panel, config, icon);
+        icon->transform().SetLocalPosition({40, -150, 0});  // where a punch tween has it
+        ASSERT_FALSE(icon->raycastTarget);
+        Run(0.4);
+        o->SetActive(false);
+        EXPECT_TRUE(icon->raycastTarget);
+        EXPECT_NEAR(icon->transform().localPosition().y, -300, 1e-3);
+        o->SetActive(true);
+        Run(2);
+        EXPECT_TRUE(icon->raycastTarget);
+        o->SetActive(false);
+    }
+}
+
+// Once an icon sends the panel out, its other buttons must not open a panel over the game.
+TEST_F(Panels, APanelSentOutByItsIconTakesNoTapsUntilShownAgain) {
+    auto* group = image->gameObject().AddComponent<engine::ui::CanvasGroup>();
+    image->gameObject().SetActive(true);
+    Run(1);
+    EXPECT_TRUE(group->interactable);
+    panel->OrderButton(icon);
+    EXPECT_FALSE(group->interactable);
+    Run(1.5);
+    EXPECT_FALSE(group->interactable) << "still on its way out";
+    image->gameObject().SetActive(false);
+    image->gameObject().SetActive(true);
+    EXPECT_TRUE(group->interactable);
+}
+
 TEST(SoundSwitches, MusicAndEffectsToggleAndTheSwitchPictureFollows) {
     engine::World world;
     world.CreateScene("Test");
