@@ -77,7 +77,21 @@ void GameController::ResetGame() {
     SetupLevel();
 }
 
-void GameController::ReturnToGameMenu() { DisableCards(); }
+void GameController::ReturnToGameMenu() {
+    LeaveLevel();
+    DisableCards();
+}
+
+void GameController::LeaveLevel() {
+    // The routines and the turn belong to the board being left: run on, they would judge, turn
+    // over or hide the cards of the next board and show a win screen over it.
+    StopRoutine("InitializeCards");
+    StopRoutine("CheckMatch");
+    StopRoutine("WinSecuence");
+    StopRoutine("EnableStart");
+    _firstRevealed.Reset();
+    _secondRevealed.Reset();
+}
 
 void GameController::DestroyCards() {
     engine::GameObject* parent = parentCard.Get();
@@ -123,6 +137,7 @@ void GameController::GenerateCards() {
 }
 
 void GameController::SetupLevel() {
+    LeaveLevel();
     SetupDifficult();
     if (parentCard && parentCard->childCount() == 0) GenerateCards();
     EnableCards();

@@ -104,6 +104,7 @@ public:
 
 private:
     void SetupLevel();
+    void LeaveLevel();
     void SetupDifficult();
     void GenerateCards();
     void SetUpCards();

@@ -10,6 +10,7 @@
 #include "engine/core/world.hpp"
 #include "engine/fx/particle_system.hpp"
 #include "engine/physics/box_collider_2d.hpp"
+#include "engine/tween/easing.hpp"
 #include "engine/tween/shortcuts.hpp"
 #include "engine/ui/widgets.hpp"
 #include "games/eggs/game_flow.hpp"
@@ -33,7 +34,8 @@ void Colors::AssignColorsSystem(Image* image, engine::fx::ParticleSystem* partic
     if (!image || !particleSystem) return;
     particleSystem->colorOverLifetimeEnabled = true;
     // The alpha keys are kept unscaled; the renderer draws anything above 1 as opaque.
-    particleSystem->colorOverLifetime.SetTwoKeys(image->color, image->color, 59, 232);
+    particleSystem->colorOverLifetime.SetTwoKeys(image->color, image->color, kParticleAlphaStart,
+                                                 kParticleAlphaEnd);
 }
 
 void Floor::Inject(const engine::di::Container& container) { colors = container.Resolve<IColors>(); }
@@ -59,7 +61,7 @@ void OriginPoints::EnableImage() { StartRoutine(ActiveEgg(), "ActiveEgg"); }
 
 engine::Routine OriginPoints::ActiveEgg() {
     for (int i = 0; i < kEggsPerCycle; ++i) {
-        co_await engine::WaitSeconds{1};
+        co_await engine::WaitSeconds{kReleaseSeconds};
         if (static_cast<std::size_t>(i) < eggs.size())
             if (Image* image = eggs[static_cast<std::size_t>(i)].Get()) image->SetEnabled(true);
         ++countEgg;
@@ -91,8 +93,8 @@ float MoveEgg::FallDuration() { return std::max(moveEgg, kMinimumMoveEgg); }
 void MoveEgg::BuildAnimation() {
     Image* image = egg.Get();
     if (!image) return;
-    const float t = std::clamp(static_cast<float>(world().time().deltaTime) / FallDuration(), 0.0f, 1.0f);
-    const float e = 1 - std::pow(1 - t, 4.0f);
+    const float t = static_cast<float>(world().time().deltaTime) / FallDuration();
+    const float e = engine::tween::Evaluate(engine::tween::Ease::OutQuart, t);
     engine::Transform& tr = image->transform();
     const engine::Vec3 p = tr.localPosition();
     tr.SetLocalPosition({p.x + (vector.x - p.x) * e, p.y + (vector.y - p.y) * e, p.z + (vector.z - p.z) * e});
@@ -103,7 +105,7 @@ void MoveEgg::RandomObject() {
     if (!f) return;
     const engine::Vec3 fp = f->transform().localPosition();
     const float w = f->transform().size().x;
-    x = Random::Shared().Range(fp.x - w / 2.5f, fp.x + w / 2.5f);
+    x = Random::Shared().Range(fp.x - w / kTargetSpread, fp.x + w / kTargetSpread);
     y = fp.y - kBelowFloor;
     vector = {x, y, 0};
 }
@@ -119,7 +121,7 @@ void Egg::SetAudioClick(engine::audio::AudioSource* source) { audioClick = sourc
 
 void Egg::Awake() {
     eggCollider2D = gameObject().GetComponent<engine::physics::BoxCollider2D>();
-    timeDelay = engine::WaitSeconds{1};
+    timeDelay = engine::WaitSeconds{kBurstSeconds};
     moveEgg = gameObject().GetComponent<MoveEgg>();
     colors = world().FindObjectOfType<Colors>(true);
 }
@@ -207,7 +209,7 @@ engine::Routine Egg::OrderCollision() {
     Burst();
     if (!SameColourAsFloor()) StartGameOver();
     if (colors && floor) colors->ValidateColors(egg.Get(), floor->floor.Get());
-    co_await engine::WaitSeconds{1};
+    co_await engine::WaitSeconds{kBurstSeconds};
     SetCollider(true);
     if (originPoints) originPoints->InizializatePosition(egg.Get());
     if (colors) colors->AssignColors(egg.Get());

@@ -40,6 +40,10 @@ class Colors : public engine::Component, public IColors {
 public:
     std::vector<engine::Color> colorsEgg;
 
+    // The alpha keys of a trail or burst gradient, at its start and end, kept unscaled.
+    static constexpr float kParticleAlphaStart = 59;
+    static constexpr float kParticleAlphaEnd = 232;
+
     void ValidateColors(engine::ui::Image* colorEgg, engine::ui::Image* colorFloor) override;
     void AssignColors(engine::ui::Image* image) override;
     void AssignColorsSystem(engine::ui::Image* image, engine::fx::ParticleSystem* particleSystem) override;
@@ -63,6 +67,7 @@ public:
     int countEgg = 0;
 
     static constexpr int kEggsPerCycle = 4;
+    static constexpr double kReleaseSeconds = 1;  // between two eggs of a cycle
 
     void OnEnable() override;
     void Update() override;
@@ -96,6 +101,8 @@ public:
     static constexpr float kMinimumMoveEgg = 1;
     // The target lies this far under the floor, so a falling egg always meets the floor.
     static constexpr float kBelowFloor = 1000;
+    // The target's x lies within the floor's width divided by this, either side of its centre.
+    static constexpr float kTargetSpread = 2.5f;
 
     // One frame of the fall: the egg covers the out-quart share of one frame of a move to
     // `vector` lasting moveEgg seconds. Restarted every frame from where the egg stands, this is
@@ -121,8 +128,11 @@ public:
     engine::Handle<engine::audio::AudioSource> audioClick;
     engine::Handle<LevelUp> levelUp;
 
+    // How long a burst egg stays out of play before it waits at a new spawn point.
+    static constexpr double kBurstSeconds = 1;
+
     engine::Handle<engine::physics::BoxCollider2D> eggCollider2D;
-    engine::WaitSeconds timeDelay{1};
+    engine::WaitSeconds timeDelay{kBurstSeconds};
     IMoveEgg* moveEgg = nullptr;
     engine::Handle<Colors> colors;
 

@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/atomic_file.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/paths.hpp"
 #include "engine/fx/animator.hpp"
-#include "engine/serial/msnrbf.hpp"
 #include "engine/ui/widgets.hpp"
 #include "games/eggs/panels.hpp"
 
@@ -140,42 +138,18 @@ std::string SaveLoadManager::Path() {
     return engine::paths::SceneDataFolder(kSceneName) + kFileName;
 }
 
-bool SaveLoadManager::SavePlayer(const Zumbalo::Ovilo::PanelGameOver& score) {
-    const PlayerData data(score);
-    engine::serial::Int32Record record{kLibraryName, kClassName, {{"dataScore", data.dataScore}}};
-    const std::string path = Path();
-    if (!engine::WriteFileAtomic(path, engine::serial::WriteInt32Record(record))) {
-        engine::log::Error("Could not save the best score to {}", path);
-        return false;
-    }
-    return true;
+std::string SaveLoadManager::SharedPath() { return engine::paths::DataFolder() + kFileName; }
+
+engine::serial::BestScoreFile SaveLoadManager::File() {
+    return {Path(), kClassName, kLibraryName, SharedPath()};
 }
 
-std::optional<int> SaveLoadManager::LoadScore() {
-    const std::string path = Path();
-    if (!engine::FileExists(path)) {
-        engine::log::Error("File does not exist.");
-        return 0;
-    }
-    // One byte more than any stream the reader takes, so an oversized file reads as oversized.
-    auto bytes = engine::ReadFile(path, engine::serial::kMaxRecordStreamBytes + 1);
-    if (!bytes) {
-        engine::log::Error("Could not read the best score from {}", path);
-        return std::nullopt;
-    }
-    std::string error;
-    auto record = engine::serial::ReadInt32Record(*bytes, error);
-    if (!record) {
-        engine::log::Error("Unreadable best-score file {}: {}", path, error);
-        return std::nullopt;
-    }
-    auto value = record->Member("dataScore");
-    if (record->className != kClassName || record->members.size() != 1 || !value) {
-        engine::log::Error("Best-score file {} holds a {}, not a {}", path, record->className, kClassName);
-        return std::nullopt;
-    }
-    return *value;
+bool SaveLoadManager::SavePlayer(const Zumbalo::Ovilo::PanelGameOver& score) {
+    const PlayerData data(score);
+    return engine::serial::SaveBestScore(File(), data.dataScore);
 }
+
+std::optional<int> SaveLoadManager::LoadScore() { return engine::serial::LoadBestScore(File()); }
 
 // --- container wiring ------------------------------------------------------------------------
 

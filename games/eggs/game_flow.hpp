@@ -9,6 +9,7 @@
 #include "engine/di/installer.hpp"
 #include "engine/meta/bound_event.hpp"
 #include "engine/routine/routine.hpp"
+#include "engine/serial/best_score_file.hpp"
 #include "games/eggs/eggs.hpp"
 
 namespace engine::ui {
@@ -91,7 +92,8 @@ public:
     explicit PlayerData(const Zumbalo::Ovilo::PanelGameOver& score);
 };
 
-// The best-score file "/Highscore.sav" in this game's own data folder.
+// The best-score file "/Highscore.sav" in this game's own data folder, apart from the bird
+// game's file of the same name.
 class SaveLoadManager {
 public:
     SaveLoadManager() = delete;
@@ -102,10 +104,14 @@ public:
     static constexpr const char* kLibraryName = "zumbalo_eggs";
 
     static std::string Path();
+    // The file's place in the data folder itself, where both games once kept theirs; a record
+    // of this game there is taken while the game has no file of its own.
+    static std::string SharedPath();
+    static engine::serial::BestScoreFile File();
     // False (logged) when the file cannot be written.
     static bool SavePlayer(const Zumbalo::Ovilo::PanelGameOver& score);
     // The stored best score; 0 when there is no file; nothing (logged) when the file cannot be
-    // read as a PlayerData record.
+    // read as a PlayerData record, which is then moved aside so no save replaces it.
     static std::optional<int> LoadScore();
 };
 

@@ -25,8 +25,33 @@ void MoveObjects::Awake() {
 }
 
 void MoveObjects::OnEnable() {
+    SetTakesTaps(true);
     ResetPositionPanel();
     BuildAnimationPanelCenter();
+}
+
+void MoveObjects::OnDisable() {
+    for (const DeafIcon& d : deafIcons_)
+        if (Image* icon = d.icon.Get()) {
+            icon->transform().SetLocalPosition(d.home);
+            icon->SetRaycastTarget(true);
+        }
+    deafIcons_.clear();
+    SetTakesTaps(true);
+}
+
+void MoveObjects::Deafen(Image& icon, engine::Vec3 home) {
+    deafIcons_.push_back({&icon, home});
+    icon.SetRaycastTarget(false);
+}
+
+void MoveObjects::GiveTouchesBack(const engine::Handle<Image>& icon) {
+    std::erase_if(deafIcons_, [&](const DeafIcon& d) { return d.icon == icon; });
+    if (icon) icon->SetRaycastTarget(true);
+}
+
+void MoveObjects::SetTakesTaps(bool on) {
+    if (auto* group = gameObject().GetComponent<engine::ui::CanvasGroup>()) group->interactable = on;
 }
 
 void MoveObjects::ResetPositionPanel() {
@@ -64,13 +89,14 @@ void MoveObjects::DisableRaycast(Image* imageButton, int) {
 
 engine::Routine MoveObjects::AnimationIcon(engine::Handle<Image> image) {
     if (!image) co_return;
-    vectorImage = image->transform().localPosition();
-    image->SetRaycastTarget(false);
-    co_await engine::WaitSeconds{1};
-    if (image) {
-        image->transform().SetLocalPosition(vectorImage);
-        image->SetRaycastTarget(true);
-    }
+    // Its own copy: another icon's routine may overwrite the field meanwhile.
+    const engine::Vec3 home = image->transform().localPosition();
+    vectorImage = home;
+    Deafen(*image, home);
+    SetTakesTaps(false);
+    co_await engine::WaitSeconds{kIconSeconds};
+    if (image) image->transform().SetLocalPosition(home);
+    GiveTouchesBack(image);
     engine::tween::KillAllTweens();
     BuildAnimationPanelRight();
 }
@@ -121,13 +147,11 @@ engine::Routine PanelConfiguration::SwitchIcon(engine::Handle<Image> icon, engin
                                                engine::Sprite enable, engine::Sprite disable, engine::Vec3* saved) {
     if (!icon) co_return;
     *saved = icon->transform().localPosition();
-    icon->SetRaycastTarget(false);
+    Deafen(*icon, *saved);
     if (picture) picture->sprite = state <= 0 ? enable : disable;
-    co_await engine::WaitSeconds{1};
-    if (icon) {
-        icon->SetRaycastTarget(true);
-        icon->transform().SetLocalPosition(*saved);
-    }
+    co_await engine::WaitSeconds{kIconSeconds};
+    GiveTouchesBack(icon);
+    if (icon) icon->transform().SetLocalPosition(*saved);
     engine::tween::KillAllTweens();
 }
 

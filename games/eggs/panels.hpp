@@ -30,9 +30,11 @@ public:
 
     static constexpr float kSlideSeconds = 0.8f;
     static constexpr float kOffScreenRight = 1000;
+    static constexpr double kIconSeconds = 1;  // an icon takes no touches for this long after a tap
 
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
 
     void ResetPositionPanel();
     void BuildAnimationPanelCenter();
@@ -43,6 +45,23 @@ public:
     void DisableRaycast(engine::ui::Image* imageButton, int asd);
     void DisableRaycast(engine::ui::Image* imageButton) { DisableRaycast(imageButton, 0); }
     engine::Routine AnimationIcon(engine::Handle<engine::ui::Image> image);
+
+protected:
+    // An icon routine takes the icon's touches for its second; hiding the panel stops the
+    // routine, so the panel gives them back itself.
+    void Deafen(engine::ui::Image& icon, engine::Vec3 home);
+    void GiveTouchesBack(const engine::Handle<engine::ui::Image>& icon);
+
+private:
+    struct DeafIcon {
+        engine::Handle<engine::ui::Image> icon;
+        engine::Vec3 home;
+    };
+    std::vector<DeafIcon> deafIcons_;
+
+    // A panel on its way out takes no more taps, so its other buttons cannot open a panel
+    // over what comes next. It needs a widget group on its object to hold them.
+    void SetTakesTaps(bool on);
 };
 
 class PanelStart : public MoveObjects {};

@@ -166,6 +166,21 @@ TEST_F(CardsTest, WinSequenceHidesTheBoardThenShowsTheStarsOneByOne) {
     }
 }
 
+// The win screen's Next button can be tapped while its stars still come in.
+TEST_F(CardsTest, StarsStillComingStopWhenTheNextLevelIsSetUp) {
+    Deal(DifficultLevel::Easy);
+    timer->SetCurrentTime(55);
+    FinishBoard();
+    Wait(1.3 + 0.6);
+    GameObject* stars = game->starts.Get();
+    ASSERT_TRUE(stars->GetChild(0)->activeSelf());
+    winScreen->SetActive(false);
+    game->NextLevel();
+    Wait(1.5);
+    EXPECT_FALSE(stars->GetChild(1)->activeSelf());
+    EXPECT_FALSE(stars->GetChild(2)->activeSelf());
+}
+
 TEST_F(CardsTest, APoorerCompletionReplacesTheStoredStars) {
     Deal(DifficultLevel::Easy);
     timer->SetCurrentTime(55);

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -25,6 +23,7 @@
 #include "games/eggs/eggs.hpp"
 #include "games/eggs/game_flow.hpp"
 #include "games/eggs/panels.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace {
 
@@ -397,9 +396,7 @@ TEST_F(EggsGame, GameOverInvokesFinishGameThenSwitchesInOrder) {
 class BestScoreFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("eggs-test-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = folder.path();
         engine::paths::SetDataFolder(dir.string());
         world.CreateScene("Test");
         panel = world.CreateObject("GameOver")->AddComponent<PanelGameOver>();
@@ -407,12 +404,10 @@ protected:
             if (level == engine::log::Level::Error) errors.emplace_back(line);
         });
     }
-    void TearDown() override {
-        engine::log::RemoveListener(logId);
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { engine::log::RemoveListener(logId); }
     void WriteRaw(const std::string& bytes) { ASSERT_TRUE(engine::WriteFileAtomic(SaveLoadManager::Path(), bytes)); }
 
+    testsupport::TempFolder folder{"eggs-test"};
     std::filesystem::path dir;
     engine::World world;
     PanelGameOver* panel = nullptr;
@@ -469,6 +464,52 @@ TEST_F(BestScoreFile, UnreadableFilesLeaveTheBestScoreAsItWas) {
         EXPECT_EQ(panel->valueMaxScore, 41);
         EXPECT_FALSE(errors.empty());
     }
+}
+
+// A damaged file holding a best of 50, then a game of 2 points: the save at game over must not
+// take the 50 with it.
+TEST_F(BestScoreFile, ADamagedFileIsKeptAsideThroughTheNextGameOver) {
+    const std::string damaged =
+        engine::serial::WriteInt32Record({"zumbalo_eggs", "PlayerData", {{"dataScore", 50}}}).substr(0, 75);
+    WriteRaw(damaged);
+    auto* s = world.CreateObject("Score")->AddComponent<Score>();
+    panel->score = s;
+    panel->valueMaxScore = 0;
+    panel->Load();
+    EXPECT_EQ(panel->valueMaxScore, 0);
+    s->score = 2;
+    panel->gameObject().SetActive(false);
+    panel->gameObject().SetActive(true);
+    panel->Save();
+
+    EXPECT_EQ(engine::ReadFile(SaveLoadManager::Path() + ".unreadable"), damaged);
+    panel->valueMaxScore = 0;
+    panel->Load();
+    EXPECT_EQ(panel->valueMaxScore, 2);
+}
+
+// The data folder's own "/Highscore.sav" is where the file used to be, for this game and the
+// bird game alike: this game takes only its own record from there, and only once.
+TEST_F(BestScoreFile, AnEarlierFileInTheDataFolderIsTakenIntoTheGamesOwnFolder) {
+    const std::string earlier = engine::serial::WriteInt32Record({"old", "PlayerData", {{"dataScore", 44}}});
+    const std::string shared = (dir / "Highscore.sav").string();
+    EXPECT_EQ(SaveLoadManager::SharedPath(), shared);
+    folder.Write("Highscore.sav", earlier);
+    panel->Load();
+    EXPECT_EQ(panel->valueMaxScore, 44);
+    EXPECT_EQ(engine::ReadFile(shared), earlier);
+    panel->valueMaxScore = 0;
+    std::filesystem::remove(shared);
+    panel->Load();
+    EXPECT_EQ(panel->valueMaxScore, 44);
+
+    const std::string bird =
+        engine::serial::WriteInt32Record({"zumbalo_bird", "Zumbalo.Nubo.PlayerData", {{"dataScore", 9}}});
+    std::filesystem::remove(SaveLoadManager::Path());
+    folder.Write("Highscore.sav", bird);
+    panel->Load();
+    EXPECT_EQ(panel->valueMaxScore, 0);
+    EXPECT_EQ(engine::ReadFile(shared), bird);
 }
 
 TEST_F(BestScoreFile, GameOverPanelTexts) {
@@ -543,6 +584,57 @@ TEST_F(Panels, AnIconIsDeafForASecondThenThePanelSlidesOutRight) {
     EXPECT_TRUE(icon->raycastTarget);
     Run(0.8);
     EXPECT_NEAR(X(), 1000, 1e-3);
+}
+
+// Hiding a panel stops its icon routines before their second is over; the icons must not
+// stay deaf for the rest of the visit. Both kinds of icon routine, hidden mid-way.
+TEST_F(Panels, HidingThePanelWithinAnIconsSecondGivesTheIconItsTouchesBack) {
+    using Zumbalo::Ovilo::PanelConfiguration;
+    using Zumbalo::Ovilo::PanelStart;
+    GameObject* o = &image->gameObject();
+    auto* config = o->AddComponent<PanelConfiguration>();
+    config->panel = image;
+    struct Case {
+        const char* what;
+        void (*order)(PanelStart*, PanelConfiguration*, Image*);
+    };
+    const Case cases[] = {
+        {"icon routine", [](PanelStart* start, PanelConfiguration*, Image* i) { start->OrderButton(i); }},
+        {"music switch", [](PanelStart*, PanelConfiguration* c, Image* i) { c->OrderButton2(i); }},
+        {"effects switch", [](PanelStart*, PanelConfiguration* c, Image* i) { c->OrderButton3(i); }},
+    };
+    icon->transform().SetLocalPosition({40, -300, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        o->SetActive(true);
+        Run(1);
+        c.order(panel, config, icon);
+        icon->transform().SetLocalPosition({40, -150, 0});  // where a punch tween has it
+        ASSERT_FALSE(icon->raycastTarget);
+        Run(0.4);
+        o->SetActive(false);
+        EXPECT_TRUE(icon->raycastTarget);
+        EXPECT_NEAR(icon->transform().localPosition().y, -300, 1e-3);
+        o->SetActive(true);
+        Run(2);
+        EXPECT_TRUE(icon->raycastTarget);
+        o->SetActive(false);
+    }
+}
+
+// Once an icon sends the panel out, its other buttons must not open a panel over the game.
+TEST_F(Panels, APanelSentOutByItsIconTakesNoTapsUntilShownAgain) {
+    auto* group = image->gameObject().AddComponent<engine::ui::CanvasGroup>();
+    image->gameObject().SetActive(true);
+    Run(1);
+    EXPECT_TRUE(group->interactable);
+    panel->OrderButton(icon);
+    EXPECT_FALSE(group->interactable);
+    Run(1.5);
+    EXPECT_FALSE(group->interactable) << "still on its way out";
+    image->gameObject().SetActive(false);
+    image->gameObject().SetActive(true);
+    EXPECT_TRUE(group->interactable);
 }
 
 TEST(SoundSwitches, MusicAndEffectsToggleAndTheSwitchPictureFollows) {
