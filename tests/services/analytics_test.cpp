@@ -119,6 +119,7 @@ TEST_F(AnalyticsTest, UncaughtErrorFromABoundEventIsReportedAndTheAppGoesOn) {
     const auto reports = sdk::crash::ReadReports(sdk::crash::ReportsFolder());
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].kind, "unhandled");
+    EXPECT_EQ(reports[0].type, "InvalidOperationException");
     EXPECT_EQ(reports[0].message, "Uncaught exception created from UI.");
 
     setup->LogCaughtException();
@@ -126,6 +127,7 @@ TEST_F(AnalyticsTest, UncaughtErrorFromABoundEventIsReportedAndTheAppGoesOn) {
     const auto after = sdk::crash::ReadReports(sdk::crash::ReportsFolder());
     ASSERT_EQ(after.size(), 2u);
     EXPECT_EQ(after[1].kind, "non-fatal");
+    EXPECT_EQ(after[1].type, reports[0].type) << "both reports name the type alike";
     EXPECT_EQ(after[1].message, "This exception should be caught");
 }
 
