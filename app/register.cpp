@@ -141,6 +141,7 @@ void RegisterVideoCommands() {
         .Field("universalMediaPlayer", &SetVideo::universalMediaPlayer)
         .Field("url", &SetVideo::url)
         .Field("clip", &SetVideo::clip)
+        .Field("onVideoStarted", &SetVideo::onVideoStarted)
         .Op("SetVideoURL", &SetVideo::SetVideoURL)
         .Op("SetUrl", &SetVideo::SetUrl);
     Register<VideoEnded, engine::Component>("VideoEnded")

@@ -17,11 +17,20 @@ template InterfaceRef<IUseUniversal> FindSceneSwitch<IUseUniversal>(const engine
 template InterfaceRef<IUseStreamingAssetPath> FindSceneSwitch<IUseStreamingAssetPath>(const engine::World&);
 
 void VideoPlayerCommands::Play() {
+    bool playing = false;
     if (useUniversal) {
-        if (universalMediaPlayer) universalMediaPlayer->Play();
+        if (universalMediaPlayer) {
+            universalMediaPlayer->Play();
+            playing = universalMediaPlayer->isPlaying();
+        }
     } else if (videoPlayer) {
         videoPlayer->Play();
+        playing = videoPlayer->isPlaying();
     }
+    // Only the first Play after a selection can start it; a later one resumes or retries.
+    SetVideo* entry = awaitingStart_.Get();
+    awaitingStart_.Reset();
+    if (entry && playing) entry->VideoStarted();
 }
 
 void VideoPlayerCommands::Pause() {
@@ -43,6 +52,7 @@ void VideoPlayerCommands::Stop() {
 void SetVideo::Awake() {
     useUniversal = FindSceneSwitch<IUseUniversal>(world());
     useStreamingAssetPath = FindSceneSwitch<IUseStreamingAssetPath>(world());
+    commands_ = world().FindObjectOfType<VideoPlayerCommands>();
     if (!useUniversal) engine::log::Warning("{}: no VideoPlayerCommands in the loaded scenes", gameObject().Path());
 }
 
@@ -54,16 +64,22 @@ void SetVideo::SetVideoURL() {
     if (!universal) {
         if (clip) {
             // A packed clip wins over the address for the engine player.
-            if (videoPlayer) videoPlayer->SetClip(clip);
-            return;
+            if (!videoPlayer) return;
+            videoPlayer->SetClip(clip);
+        } else {
+            if (!videoPlayer) return;
+            videoPlayer->SetUrl(address);
         }
-        if (!videoPlayer) return;
-        videoPlayer->SetUrl(address);
-        return;
+    } else {
+        // The package player only takes paths: a clip is never used with it.
+        if (!universalMediaPlayer) return;
+        universalMediaPlayer->SetPath(address);
     }
-    // The package player only takes paths: a clip is never used with it.
-    if (!universalMediaPlayer) return;
-    universalMediaPlayer->SetPath(address);
+    if (commands_) commands_->AwaitStart(*this);
+}
+
+void SetVideo::VideoStarted() {
+    if (onVideoStarted.set) onVideoStarted.Invoke();
 }
 
 void VideoEnded::Start() {

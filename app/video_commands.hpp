@@ -45,6 +45,8 @@ private:
 template <typename I>
 InterfaceRef<I> FindSceneSwitch(const engine::World& world);
 
+class SetVideo;
+
 class VideoPlayerCommands : public engine::Component, public IUseUniversal, public IUseStreamingAssetPath {
 public:
     engine::Handle<engine::video::VideoPlayer> videoPlayer;
@@ -60,6 +62,12 @@ public:
     void SetUseUniversal(bool on) override { useUniversal = on; }
     bool UseStreamingAssetPath() const override { return useStreamingAssetPath; }
     void SetUseStreamingAssetPath(bool on) override { useStreamingAssetPath = on; }
+
+    // The entry that just selected a video: the next Play tells it whether playback began.
+    void AwaitStart(SetVideo& entry) { awaitingStart_ = &entry; }
+
+private:
+    engine::Handle<SetVideo> awaitingStart_;
 };
 
 // One playlist entry: points the chosen player at this entry's video.
@@ -71,6 +79,9 @@ public:
     engine::VideoClip clip;
     InterfaceRef<IUseUniversal> useUniversal;
     InterfaceRef<IUseStreamingAssetPath> useStreamingAssetPath;
+    // Raised once the video this entry selected has started playing: a video that cannot be
+    // opened raises nothing, and playing on after a pause is no new start.
+    engine::BoundEvent onVideoStarted;
 
     void Awake() override;
     // Selects the video without starting it; the entry's button calls Play afterwards.
@@ -78,6 +89,12 @@ public:
 
     const std::string& Url() const { return url; }
     void SetUrl(const std::string& address) { url = address; }
+
+    // Called by the scene's VideoPlayerCommands when its Play started this entry's video.
+    void VideoStarted();
+
+private:
+    engine::Handle<VideoPlayerCommands> commands_;
 };
 
 // Turns the end of the engine player's video into a bound event.

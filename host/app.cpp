@@ -26,7 +26,9 @@ App::App(const Options& options) : options_(options) {
     if (!options_.dataDir.empty()) engine::paths::SetDataFolder(options_.dataDir);
     engine::log::OpenFile(engine::paths::Join(engine::paths::DataFolder(), "zumbalo.log"));
     engine::StoredSettings::SetSharedFile(engine::paths::Join(engine::paths::DataFolder(), "settings.json"));
-    engine::Random::Shared().Seed(options_.seed);
+    const std::uint64_t seed = options_.seedGiven ? options_.seed : engine::Random::EntropySeed();
+    engine::Random::Shared().Seed(seed);
+    engine::log::Info("seed {} (run with --seed {} to replay)", seed, seed);
     RegisterAllTypes();
     InstallCrashReporting(engine::paths::DataFolder());
 

@@ -10,7 +10,8 @@ struct Options {
     bool headless = false;
     int width = 0, height = 0;  // 0: the platform's default for the mode
     std::string dataDir;
-    unsigned long long seed = 1;
+    // Without --seed the app seeds from the operating system and logs the seed it used.
+    unsigned long long seed = 0;
     bool seedGiven = false;
     double dt = 1.0 / 60.0;
     bool dtGiven = false;

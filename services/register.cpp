@@ -13,6 +13,7 @@
 #include "services/analytics/fire_base_event.hpp"
 #include "services/analytics/firebase_cloud_message.hpp"
 #include "services/analytics/report_score_from_text.hpp"
+#include "services/analytics/report_title_from_text.hpp"
 #include "services/parents/parental_gate.hpp"
 
 namespace {
@@ -116,6 +117,10 @@ void RegisterAnalytics() {
         .Field("fireBaseEvent", &ReportScoreFromText::fireBaseEvent)
         .Field("scoreText", &ReportScoreFromText::scoreText)
         .Op("Report", &ReportScoreFromText::Report);
+    Register<ReportTitleFromText, engine::Component>("ReportTitleFromText")
+        .Field("fireBaseEvent", &ReportTitleFromText::fireBaseEvent)
+        .Field("titleText", &ReportTitleFromText::titleText)
+        .Op("Report", &ReportTitleFromText::Report);
     Register<ParentalGate, engine::Component>("ParentalGate")
         .Field("holdSeconds", &ParentalGate::holdSeconds)
         .Field("progress", &ParentalGate::progress)

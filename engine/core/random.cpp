@@ -1,5 +1,9 @@
 #include "engine/core/random.hpp"
 
+#include <chrono>
+#include <exception>
+#include <random>
+
 namespace engine {
 namespace {
 
@@ -50,6 +54,19 @@ float Random::Value() {
 
 float Random::Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * Value();
+}
+
+std::uint64_t Random::EntropySeed() {
+    try {
+        std::random_device device;
+        return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    } catch (const std::exception&) {
+        // No entropy source: the clock still differs from one launch to the next.
+        std::uint64_t t =
+            static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+            static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+        return SplitMix(t);
+    }
 }
 
 Random& Random::Shared() {

@@ -21,6 +21,8 @@ public:
 
     // The app-wide generator.
     static Random& Shared();
+    // A fresh seed from the operating system's entropy, so every launch deals a new game.
+    static std::uint64_t EntropySeed();
 
 private:
     std::uint64_t s_[4]{};

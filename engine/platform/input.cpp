@@ -52,6 +52,7 @@ void Input::Update(std::int64_t frame) {
     for (const RawEvent& e : events) {
         switch (e.kind) {
             case RawEvent::KeyDown:
+                if (keyFilter && keyFilter(e.code)) break;
                 if (!Has(keysHeld_, e.code)) {
                     keysHeld_.push_back(e.code);
                     if (!Has(keysDown_, e.code)) keysDown_.push_back(e.code);

@@ -77,6 +77,10 @@ public:
     // Asked first for every pointer sample; returning true keeps it from `pointer` (a
     // full-screen ad over the app takes every touch while it shows).
     std::function<bool(const PointerInput&)> pointerFilter;
+    // Asked first for every key press (by its code); returning true keeps the press from the
+    // key state, so nothing under a full-screen ad sees the back key. Releases always pass: a
+    // release of a press that was kept is ignored anyway.
+    std::function<bool(int code)> keyFilter;
 
 private:
     struct RawEvent {

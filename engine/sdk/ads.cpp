@@ -318,4 +318,10 @@ bool OfflineAdNetwork::FilterPointer(const platform::PointerInput& p) {
     return true;
 }
 
+bool OfflineAdNetwork::FilterKey(int code) {
+    if (!showing_) return false;
+    if (code == platform::Input::Code(platform::Key::Escape)) showing_->Close();
+    return true;
+}
+
 }  // namespace engine::sdk::ads

@@ -262,9 +262,10 @@ void Install(const std::string& dataFolder) {
         AddBreadcrumb(std::string(line));
         st.inListener = false;
     });
-    SetUnhandledErrorSink([](std::string_view where, std::string_view what) {
-        RecordUnhandled(std::string(where), std::string(what));
-    });
+    SetUnhandledErrorSink(
+        TypedUnhandledErrorSink([](std::string_view where, std::string_view type, std::string_view what) {
+            RecordUnhandled(std::string(where), std::string(type), std::string(what));
+        }));
     struct sigaction sa {};
     sa.sa_handler = OnFatalSignal;
     sigemptyset(&sa.sa_mask);
@@ -324,8 +325,8 @@ void LogException(const std::string& type, const std::string& message) {
     WriteReport("non-fatal", type, message, {});
 }
 
-void RecordUnhandled(const std::string& where, const std::string& what) {
-    WriteReport("unhandled", "error", what, where);
+void RecordUnhandled(const std::string& where, const std::string& type, const std::string& what) {
+    WriteReport("unhandled", type, what, where);
 }
 
 std::vector<Report> ReadReports(const std::string& folder) {

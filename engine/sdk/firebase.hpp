@@ -85,8 +85,9 @@ void SetUserId(const std::string& id);
 
 // A caught error, reported as non-fatal.
 void LogException(const std::string& type, const std::string& message);
-// What escaped a hook, routine step or bound event (the engine's sink calls this).
-void RecordUnhandled(const std::string& where, const std::string& what);
+// What escaped a hook, routine step or bound event, with the error's type name (the engine's
+// sink calls this).
+void RecordUnhandled(const std::string& where, const std::string& type, const std::string& what);
 
 struct Report {
     std::string file;

@@ -74,6 +74,7 @@ SdkSystem::SdkSystem(World& world) : world_(world) {
     platform::Input::Shared().pointerFilter = [&net](const platform::PointerInput& p) {
         return net.FilterPointer(p);
     };
+    platform::Input::Shared().keyFilter = [&net](int code) { return net.FilterKey(code); };
     if (auto* p = platform::Platform::Current()) {
         layer_ = p->AddDrawLayer([&net](platform::Platform& pl) { net.Draw(pl); });
         platform_ = p;
@@ -83,6 +84,7 @@ SdkSystem::SdkSystem(World& world) : world_(world) {
 
 SdkSystem::~SdkSystem() {
     platform::Input::Shared().pointerFilter = nullptr;
+    platform::Input::Shared().keyFilter = nullptr;
     if (platform_ && !platformAlive_.expired())
         static_cast<platform::Platform*>(platform_)->RemoveDrawLayer(layer_);
 }

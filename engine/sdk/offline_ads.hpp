@@ -45,6 +45,8 @@ class OfflineAdNetwork {
     void Draw(platform::Platform& platform);
     // Takes every pointer sample while an interstitial shows; the close button closes it.
     bool FilterPointer(const platform::PointerInput& p);
+    // Takes every key press while an interstitial shows; the back key closes it.
+    bool FilterKey(int code);
 
     // The interstitial on screen, if any.
     InterstitialAd* showingInterstitial() const { return showing_.get(); }

@@ -16,6 +16,7 @@ std::unique_ptr<host::App> MakeApp(unsigned long long seed) {
     o.width = 270;
     o.height = 480;
     o.seed = seed;
+    o.seedGiven = true;
     o.dataDir = (std::filesystem::temp_directory_path() / "zb-example-test").string();
     return std::make_unique<host::App>(o);
 }

@@ -7,6 +7,7 @@
 #include "services/analytics/fire_base_event.hpp"
 #include "services/analytics/firebase_cloud_message.hpp"
 #include "services/analytics/report_score_from_text.hpp"
+#include "services/analytics/report_title_from_text.hpp"
 #include "services/parents/parental_gate.hpp"
 #include "tests/services/services_fixture.hpp"
 
@@ -119,6 +120,7 @@ TEST_F(AnalyticsTest, UncaughtErrorFromABoundEventIsReportedAndTheAppGoesOn) {
     const auto reports = sdk::crash::ReadReports(sdk::crash::ReportsFolder());
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].kind, "unhandled");
+    EXPECT_EQ(reports[0].type, "InvalidOperationException");
     EXPECT_EQ(reports[0].message, "Uncaught exception created from UI.");
 
     setup->LogCaughtException();
@@ -126,6 +128,7 @@ TEST_F(AnalyticsTest, UncaughtErrorFromABoundEventIsReportedAndTheAppGoesOn) {
     const auto after = sdk::crash::ReadReports(sdk::crash::ReportsFolder());
     ASSERT_EQ(after.size(), 2u);
     EXPECT_EQ(after[1].kind, "non-fatal");
+    EXPECT_EQ(after[1].type, reports[0].type) << "both reports name the type alike";
     EXPECT_EQ(after[1].message, "This exception should be caught");
 }
 
@@ -271,6 +274,31 @@ TEST_F(AnalyticsTest, ScoreShownOnAPanelIsReported) {
     report->Report();
     ASSERT_EQ(Events().size(), 1u);
     EXPECT_EQ(json::parse(Events()[0])["params"]["score"], 1250);
+}
+
+TEST_F(AnalyticsTest, TitleShownByAnEntryIsReportedAsItIsNow) {
+    MakeSetup();
+    auto* started = MakeEvent("video_started", "title");
+    auto* o = world->CreateObject("Video (0)");
+    auto* text = o->AddComponent<engine::ui::Text>();
+    auto* report = o->AddComponent<ReportTitleFromText>();
+    report->fireBaseEvent = started;
+    report->titleText = text;
+    Run(0.1);
+    text->text = "La vaca Lola";
+    report->Report();
+    // A reskin changes the shown title; the next report follows it.
+    text->text = "Cucú cantaba la rana";
+    report->Report();
+    ASSERT_EQ(Events().size(), 2u);
+    EXPECT_EQ(json::parse(Events()[0])["params"]["title"], "La vaca Lola");
+    EXPECT_EQ(json::parse(Events()[1])["params"]["title"], "Cucú cantaba la rana");
+
+    // A skin slot left empty reports nothing, and says so.
+    text->text.clear();
+    report->Report();
+    EXPECT_EQ(Events().size(), 2u);
+    EXPECT_TRUE(LoggedContaining("Video (0): no title to report"));
 }
 
 TEST_F(AnalyticsTest, ParentalGateOpensOnlyAfterAFullHold) {

@@ -204,6 +204,49 @@ TEST_F(AdsTest, ShowingTakesEveryTouchUntilTheCloseButton) {
     input.Reset();
 }
 
+TEST_F(AdsTest, BackKeyClosesTheShowingInterstitialAndNoKeyReachesTheAppUnderIt) {
+    using engine::platform::Key;
+    MobileAds::Initialize("app");
+    auto ad = InterstitialAd::Create("unit");
+    std::vector<std::string> seen;
+    Watch(*ad, seen);
+    ad->LoadAd(ChildRequest());
+    net().Pump(2);
+
+    auto& input = engine::platform::Input::Shared();
+    input.Reset();
+    input.keyFilter = [](int code) { return net().FilterKey(code); };
+    std::int64_t frame = 1;
+    // Held from before the ad: its release must still arrive, or the key stays held for good.
+    input.InjectKeyDown(Key::Space);
+    input.Update(frame++);
+    ad->Show();
+    net().Pump(0);
+
+    input.InjectKey('a');
+    input.InjectKeyUp(Key::Space);
+    input.Update(frame++);
+    EXPECT_FALSE(input.KeyDown('a'));
+    EXPECT_TRUE(input.KeyUp(Key::Space));
+    EXPECT_FALSE(input.KeyHeld(Key::Space));
+    EXPECT_TRUE(ad->showing()) << "only the back key closes it";
+
+    input.InjectKey(Key::Escape);
+    input.Update(frame++);
+    net().Pump(0);
+    EXPECT_FALSE(input.KeyDown(Key::Escape));
+    EXPECT_FALSE(input.KeyUp(Key::Escape));
+    EXPECT_FALSE(ad->showing());
+    EXPECT_EQ(seen, (std::vector<std::string>{"loaded", "opening", "closed"}));
+
+    // Once closed, the back key reaches the app again.
+    input.InjectKey(Key::Escape);
+    input.Update(frame++);
+    EXPECT_TRUE(input.KeyDown(Key::Escape));
+    input.keyFilter = nullptr;
+    input.Reset();
+}
+
 TEST_F(AdsTest, ClosedNotificationArrivesEvenWhenTheOwnerLetTheAdGo) {
     MobileAds::Initialize("app");
     std::vector<std::string> seen;

@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <exception>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -38,8 +39,37 @@ TEST_F(CrashTest, CaughtAndUnhandledErrorsBecomeReportsWithKeysAndBreadcrumbs) {
         std::find(reports[0].breadcrumbs.begin(), reports[0].breadcrumbs.end(), "a line of the app log"),
         reports[0].breadcrumbs.end());
     EXPECT_EQ(reports[1].kind, "unhandled");
+    EXPECT_EQ(reports[1].type, "runtime_error");
     EXPECT_EQ(reports[1].message, "boom");
     EXPECT_EQ(reports[1].where, "Update");
+}
+
+namespace game::detail {
+struct BoardBroken : std::logic_error {
+    using std::logic_error::logic_error;
+};
+}  // namespace game::detail
+
+TEST_F(CrashTest, UnhandledReportNamesTheThrownType) {
+    crash::Install(dataFolder);
+    struct Case {
+        std::function<void()> fn;
+        const char* type;
+        const char* message;
+    };
+    const Case cases[] = {
+        {[] { throw game::detail::BoardBroken("no tiles"); }, "BoardBroken", "no tiles"},
+        {[] { throw std::out_of_range("index 9"); }, "out_of_range", "index 9"},
+        {[] { throw 42; }, "int", "unknown error"},
+    };
+    for (const Case& c : cases) engine::Guarded("Update", c.fn);
+    const auto reports = crash::ReadReports(crash::ReportsFolder());
+    ASSERT_EQ(reports.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(reports[i].kind, "unhandled");
+        EXPECT_EQ(reports[i].type, cases[i].type);
+        EXPECT_EQ(reports[i].message, cases[i].message);
+    }
 }
 
 TEST_F(CrashTest, CollectionSwitchStopsReportsAndIsKeptAcrossRuns) {
