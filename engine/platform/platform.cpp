@@ -83,8 +83,11 @@ Platform::Platform(World& world, PlatformOptions options) : world_(world), optio
     RefreshFrameSize();
     orientationToken_ =
         Screen::Shared().orientationChanged.Subscribe([this](ScreenOrientation o) { OnOrientationChanged(o); });
-    // A frame that does not match the orientation already in force turns to it now.
-    OnOrientationChanged(Screen::Shared().orientation());
+    // A frame that starts across the orientation in force is a fixed screen (a monitor, a tablet
+    // on a stand): it keeps its size and the canvas grows to fill it. One that starts along it is
+    // a handheld screen and turns with the app.
+    turnsWithOrientation_ =
+        frameWidth_ == frameHeight_ || (frameWidth_ > frameHeight_) == IsLandscape(Screen::Shared().orientation());
 }
 
 Platform::~Platform() {
@@ -132,7 +135,7 @@ void Platform::RefreshFrameSize() {
 }
 
 void Platform::OnOrientationChanged(ScreenOrientation orientation) {
-    if (!renderer_) return;
+    if (!renderer_ || !turnsWithOrientation_) return;
     const bool wantLandscape = IsLandscape(orientation);
     if ((frameWidth_ > frameHeight_) == wantLandscape || frameWidth_ == frameHeight_) return;
     if (window_) {
@@ -221,21 +224,9 @@ void Platform::RemoveDrawLayer(int id) {
 void Platform::RenderFrame() {
     quadsDrawn_ = 0;
     if (!renderer_) return;
-    // Bars outside the canvas are black; the canvas itself gets the clear colour.
-    const Vec2 cs = Screen::Shared().canvasSize();
-    const Vec2 a = CanvasToFrame({-cs.x / 2, cs.y / 2});
-    const Vec2 b = CanvasToFrame({cs.x / 2, -cs.y / 2});
-    const bool bars = a.x > 0.5f || a.y > 0.5f || b.x < frameWidth_ - 0.5f || b.y < frameHeight_ - 0.5f;
-    if (bars) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        const SDL_FRect canvas{a.x, a.y, b.x - a.x, b.y - a.y};
-        SDL_SetRenderDrawColor(renderer_, ToByte(clearColor.r), ToByte(clearColor.g), ToByte(clearColor.b), 255);
-        SDL_RenderFillRectF(renderer_, &canvas);
-    } else {
-        SDL_SetRenderDrawColor(renderer_, ToByte(clearColor.r), ToByte(clearColor.g), ToByte(clearColor.b), 255);
-        SDL_RenderClear(renderer_);
-    }
+    // The canvas grows to the frame's aspect, so it covers every pixel: no bars.
+    SDL_SetRenderDrawColor(renderer_, ToByte(clearColor.r), ToByte(clearColor.g), ToByte(clearColor.b), 255);
+    SDL_RenderClear(renderer_);
     const auto layers = layers_;  // a layer may remove itself
     for (const auto& [id, layer] : layers) {
         try {
@@ -247,6 +238,15 @@ void Platform::RenderFrame() {
 }
 
 void Platform::DrawQuad(const Texture* texture, const Vec2 corners[4], Color color) {
+    Draw(texture, nullptr, corners, color);
+}
+
+void Platform::DrawQuad(const Texture& texture, const TexelRect& part, const Vec2 corners[4], Color color) {
+    if (part.width <= 0 || part.height <= 0) return;
+    Draw(&texture, &part, corners, color);
+}
+
+void Platform::Draw(const Texture* texture, const TexelRect* part, const Vec2 corners[4], Color color) {
     if (!renderer_ || color.a <= 0) return;
     Vec2 p[4];
     for (int i = 0; i < 4; ++i) p[i] = CanvasToFrame(corners[i]);
@@ -268,7 +268,9 @@ void Platform::DrawQuad(const Texture* texture, const Vec2 corners[4], Color col
             const int flip = (p[1].x < p[0].x ? SDL_FLIP_HORIZONTAL : 0) | (p[3].y > p[0].y ? SDL_FLIP_VERTICAL : 0);
             SDL_SetTextureColorMod(t, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(t, c.a);
-            result = SDL_RenderCopyExF(renderer_, t, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            const SDL_Rect src = part ? SDL_Rect{part->x, part->y, part->width, part->height} : SDL_Rect{};
+            result = SDL_RenderCopyExF(renderer_, t, part ? &src : nullptr, &dst, 0, nullptr,
+                                       static_cast<SDL_RendererFlip>(flip));
         } else {
             SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
             result = SDL_RenderFillRectF(renderer_, &dst);
@@ -279,8 +281,16 @@ void Platform::DrawQuad(const Texture* texture, const Vec2 corners[4], Color col
     }
     static constexpr float kU[4] = {0, 1, 1, 0};
     static constexpr float kV[4] = {1, 1, 0, 0};
+    // Texture coordinates of the part, as shares of the whole texture.
+    float u0 = 0, v0 = 0, du = 1, dv = 1;
+    if (part && texture && texture->width > 0 && texture->height > 0) {
+        u0 = static_cast<float>(part->x) / static_cast<float>(texture->width);
+        v0 = static_cast<float>(part->y) / static_cast<float>(texture->height);
+        du = static_cast<float>(part->width) / static_cast<float>(texture->width);
+        dv = static_cast<float>(part->height) / static_cast<float>(texture->height);
+    }
     SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{{p[i].x, p[i].y}, c, {kU[i], kV[i]}};
+    for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{{p[i].x, p[i].y}, c, {u0 + kU[i] * du, v0 + kV[i] * dv}};
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
     if (t) {
         SDL_SetTextureColorMod(t, 255, 255, 255);
@@ -293,10 +303,15 @@ void Platform::DrawQuad(const Texture* texture, const Vec2 corners[4], Color col
     ++quadsDrawn_;
 }
 
+Vec2 Platform::canvasSize() const { return Screen::Shared().canvasSize(); }
+
+Vec2 Platform::referenceSize() const { return Screen::Shared().referenceSize(); }
+
 float Platform::pixelsPerUnit() const {
+    // The same scale along both axes: the canvas keeps its aspect.
     const Vec2 cs = Screen::Shared().canvasSize();
     if (frameWidth_ <= 0 || frameHeight_ <= 0) return 1;
-    return std::min(frameWidth_ / cs.x, frameHeight_ / cs.y);
+    return std::min(static_cast<float>(frameWidth_) / cs.x, static_cast<float>(frameHeight_) / cs.y);
 }
 
 Vec2 Platform::CanvasToFrame(Vec2 c) const {

@@ -4,7 +4,8 @@
 // into Input in the input phase and draws its layers and presents in the render phase.
 //
 // The canvas (1080 x 1920 in portrait, 1920 x 1080 in landscape; origin at the centre, y up) is
-// scaled to fit the frame and centred, with bars where the aspects differ.
+// scaled to match the frame's width or height, keeping its aspect, and grown along the other side
+// to fill the frame (Screen::canvasSize); touches map back through the same scale.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +25,11 @@ struct SDL_Surface;
 namespace engine::platform {
 
 enum class DisplayMode { Window, Headless };
+
+// A block of a texture's pixels, from its upper-left corner.
+struct TexelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
 
 struct PlatformOptions {
     DisplayMode mode = DisplayMode::Headless;
@@ -63,6 +69,8 @@ public:
     // upper-right, upper-left, so a mirrored corner order mirrors the picture. A null texture
     // fills with the colour. Quads with no area draw nothing.
     void DrawQuad(const Texture* texture, const Vec2 corners[4], Color color);
+    // The same with only part of the texture stretched over the quad.
+    void DrawQuad(const Texture& texture, const TexelRect& part, const Vec2 corners[4], Color color);
     int quadsDrawn() const { return quadsDrawn_; }
     Color clearColor;
 
@@ -80,6 +88,9 @@ public:
     // --- canvas and frame ------------------------------------------------------------------
     int frameWidth() const { return frameWidth_; }
     int frameHeight() const { return frameHeight_; }
+    // The canvas as laid out on this frame, and the reference it grew from (see Screen).
+    Vec2 canvasSize() const;
+    Vec2 referenceSize() const;
     // Frame pixels per canvas unit.
     float pixelsPerUnit() const;
     Vec2 CanvasToFrame(Vec2 canvas) const;
@@ -90,6 +101,7 @@ private:
     void OnOrientationChanged(ScreenOrientation orientation);
     void RefreshFrameSize();
     void HandleEvent(const void* sdlEvent);
+    void Draw(const Texture* texture, const TexelRect* part, const Vec2 corners[4], Color color);
 
     World& world_;
     PlatformOptions options_;
@@ -105,6 +117,7 @@ private:
     bool videoReady_ = false;
     bool quitRequested_ = false;
     bool mouseDown_ = false;
+    bool turnsWithOrientation_ = true;
     Event<ScreenOrientation>::Token orientationToken_ = 0;
     Platform* previous_ = nullptr;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -9,8 +9,18 @@ Screen& Screen::Shared() {
     return screen;
 }
 
-Vec2 Screen::canvasSize() const {
+Vec2 Screen::referenceSize() const {
     return IsLandscape(orientation_) ? Vec2{kCanvasLong, kCanvasShort} : Vec2{kCanvasShort, kCanvasLong};
+}
+
+Vec2 Screen::canvasSize() const { return CanvasSizeFor(referenceSize(), width_, height_); }
+
+Vec2 Screen::CanvasSizeFor(Vec2 reference, int width, int height) {
+    if (width <= 0 || height <= 0) return reference;
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    // Narrower than the reference: match the width and grow taller; wider: match the height.
+    if (w * reference.y <= h * reference.x) return {reference.x, h * reference.x / w};
+    return {w * reference.y / h, reference.y};
 }
 
 void Screen::SetOrientation(ScreenOrientation orientation) {

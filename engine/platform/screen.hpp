@@ -20,7 +20,13 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     // Canvas reference resolution for the current orientation: 1080 x 1920 or 1920 x 1080.
+    Vec2 referenceSize() const;
+    // The canvas as laid out on this frame: the reference scaled to match the frame's width or
+    // height, whichever keeps all of it in view, and grown along the other side to the frame's
+    // aspect. Everything on the reference stays visible and undistorted; edge-anchored widgets
+    // move out to the frame's edges and stretched ones (backgrounds) fill it.
     Vec2 canvasSize() const;
+    static Vec2 CanvasSizeFor(Vec2 reference, int width, int height);
 
     ScreenOrientation orientation() const { return orientation_; }
     // Portrait and landscape swap the canvas; the platform follows through `orientationChanged`.

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/platform/screen.hpp"
+#include "engine/ui/backdrop.hpp"
 #include "engine/ui/event_system.hpp"
 
 namespace engine::ui {
@@ -36,6 +37,7 @@ Color Graphic::FinalColor(float alpha) const {
 void Image::Draw(const DrawContext& ctx) {
     Rect r = transform().rect();
     if (r.width == 0 || r.height == 0) return;
+    if (sprite && !preserveAspect && DrawBackdrop(ctx, sprite.path, r, FinalColor(ctx.alpha))) return;
     const float ppu = ctx.platform.pixelsPerUnit();
     const platform::Texture* tex = nullptr;
     if (sprite) {

@@ -12,8 +12,9 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$songs_dir" "$clip_dir"
 
-W=480
-H=854
+# Landscape 16:9: the video view plays in landscape, so the picture fills its screen.
+W=854
+H=480
 FPS=25
 LENGTH=22
 
@@ -75,21 +76,20 @@ face() {
 }
 
 # Three faces bouncing over a slowly turning gradient, the title on a card near the top and a
-# bouncing note.
+# bouncing note. The big face swings across the middle, the middle one runs along the bottom and
+# the small one back along the top, so they seldom hide each other or the title.
 render_video() {
     local out=$1 title=$2 c0=$3 c1=$4 s1=$5 s2=$6 s3=$7 tune=$8 length=$9
-    # Long titles get a smaller size so they fit across the portrait frame.
-    local size=48
-    (( ${#title} > 14 )) && size=36
+    local size=46
     local graph="gradients=s=${W}x${H}:r=${FPS}:d=${length}:c0=${c0}:c1=${c1}:speed=0.015:type=radial[bg];"
-    graph+="$(face "$s1" 180 "$length" f1);$(face "$s2" 130 "$length" f2);$(face "$s3" 100 "$length" f3);"
-    graph+="[bg][f1]overlay=x='(W-w)/2+140*sin(t*1.3)':y='H*0.5+110*cos(t*0.9)'[v1];"
-    graph+="[v1][f2]overlay=x='20+mod(t*90,W-170)':y='H*0.76+40*abs(sin(t*3))'[v2];"
-    graph+="[v2][f3]overlay=x='W-120-mod(t*70,W-140)':y='H*0.33+60*sin(t*2.2)',"
+    graph+="$(face "$s1" 170 "$length" f1);$(face "$s2" 120 "$length" f2);$(face "$s3" 90 "$length" f3);"
+    graph+="[bg][f1]overlay=x='(W-w)/2+230*sin(t*1.3)':y='H*0.36+50*cos(t*0.9)'[v1];"
+    graph+="[v1][f2]overlay=x='20+mod(t*110,W-160)':y='H*0.66+25*abs(sin(t*3))'[v2];"
+    graph+="[v2][f3]overlay=x='W-110-mod(t*80,W-130)':y='H*0.25+25*sin(t*2.2)',"
     graph+="drawtext=fontfile=${font}:text='${title}':fontsize=${size}:fontcolor=white:borderw=5:bordercolor=black"
-    graph+=":box=1:boxcolor=black@0.35:boxborderw=18:x=(w-text_w)/2:y=h*0.1+8*sin(t*2),"
-    graph+="drawtext=fontfile=${font}:text='♪':fontsize=90:fontcolor=yellow:borderw=5:bordercolor=black"
-    graph+=":x=(w-text_w)/2+120*sin(t*1.7):y=h*0.2+30*abs(sin(t*3.1))"
+    graph+=":box=1:boxcolor=black@0.35:boxborderw=16:x=(w-text_w)/2:y=h*0.06+6*sin(t*2),"
+    graph+="drawtext=fontfile=${font}:text='♪':fontsize=80:fontcolor=yellow:borderw=5:bordercolor=black"
+    graph+=":x=(w-text_w)/2+300*sin(t*1.7):y=h*0.22+25*abs(sin(t*3.1))"
     ffmpeg -hide_banner -loglevel error -y \
         -f lavfi -i "$graph" \
         -i "$tune" \

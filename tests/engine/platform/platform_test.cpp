@@ -103,21 +103,74 @@ TEST_F(PlatformTest, OrientationSwapsCanvasAndFrame) {
     EXPECT_EQ(p.frameHeight(), 192);
 }
 
-TEST_F(PlatformTest, CanvasMapsToALetterboxedFrame) {
-    // A square frame shows the portrait canvas with bars left and right.
-    Platform& p = MakePlatform(200, 200);
-    const float s = 200.0f / 1920.0f;
-    EXPECT_NEAR(p.pixelsPerUnit(), s, 1e-6);
-    const Vec2 centre = p.CanvasToFrame({0, 0});
-    EXPECT_NEAR(centre.x, 100, 1e-3);
-    EXPECT_NEAR(centre.y, 100, 1e-3);
-    const Vec2 topLeft = p.CanvasToFrame({-540, 960});
-    EXPECT_NEAR(topLeft.x, 100 - 540 * s, 1e-3);
-    EXPECT_NEAR(topLeft.y, 0, 1e-3);
-    const Vec2 back = p.FrameToCanvas({37, 151});
-    const Vec2 again = p.CanvasToFrame(back);
-    EXPECT_NEAR(again.x, 37, 1e-3);
-    EXPECT_NEAR(again.y, 151, 1e-3);
+TEST(Screen, CanvasMatchesTheFramesWidthOrHeightAndGrowsAlongTheOther) {
+    const Vec2 portrait{1080, 1920}, landscape{1920, 1080};
+    struct Case {
+        Vec2 reference;
+        int w, h;
+        Vec2 canvas;
+    } cases[] = {
+        {portrait, 1080, 1920, {1080, 1920}},
+        {portrait, 540, 960, {1080, 1920}},
+        {portrait, 1080, 2340, {1080, 2340}},  // a tall phone: matches the width
+        {portrait, 1536, 2048, {1440, 1920}},  // a tablet: matches the height
+        {portrait, 1920, 1080, {1920 * 1920 / 1080.0f, 1920}},
+        {landscape, 1920, 1080, {1920, 1080}},
+        {landscape, 2340, 1080, {2340, 1080}},
+        {landscape, 1080, 1920, {1920, 1920 * 1920 / 1080.0f}},
+        {portrait, 0, 0, {1080, 1920}},  // no frame yet
+    };
+    for (const auto& c : cases) {
+        const Vec2 got = Screen::CanvasSizeFor(c.reference, c.w, c.h);
+        EXPECT_NEAR(got.x, c.canvas.x, 0.01f) << c.w << " x " << c.h;
+        EXPECT_NEAR(got.y, c.canvas.y, 0.01f) << c.w << " x " << c.h;
+    }
+}
+
+TEST_F(PlatformTest, CanvasFillsTheFrameAndTouchesMapBackThroughTheSameScale) {
+    struct Case {
+        int w, h;
+    } cases[] = {{1080, 1920}, {1080, 2340}, {1536, 2048}, {1920, 1080}, {200, 200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+        world = std::make_unique<World>();
+        Platform& p = MakePlatform(c.w, c.h);
+        // The frame keeps the size it was given, even across the portrait app.
+        ASSERT_EQ(p.frameWidth(), c.w);
+        ASSERT_EQ(p.frameHeight(), c.h);
+        const Vec2 cs = p.canvasSize();
+        const float s = p.pixelsPerUnit();
+        // One scale for both axes: nothing is stretched.
+        EXPECT_NEAR(cs.x * s, c.w, 0.01f);
+        EXPECT_NEAR(cs.y * s, c.h, 0.01f);
+        // The frame's corners are the canvas corners: no bars.
+        const Vec2 topLeft = p.FrameToCanvas({0, 0});
+        const Vec2 bottomRight = p.FrameToCanvas({static_cast<float>(c.w), static_cast<float>(c.h)});
+        EXPECT_NEAR(topLeft.x, -cs.x / 2, 0.01f);
+        EXPECT_NEAR(topLeft.y, cs.y / 2, 0.01f);
+        EXPECT_NEAR(bottomRight.x, cs.x / 2, 0.01f);
+        EXPECT_NEAR(bottomRight.y, -cs.y / 2, 0.01f);
+        const Vec2 centre = p.FrameToCanvas({c.w / 2.0f, c.h / 2.0f});
+        EXPECT_NEAR(centre.x, 0, 0.01f);
+        EXPECT_NEAR(centre.y, 0, 0.01f);
+        const Vec2 again = p.CanvasToFrame(p.FrameToCanvas({37, 151}));
+        EXPECT_NEAR(again.x, 37, 1e-2);
+        EXPECT_NEAR(again.y, 151, 1e-2);
+    }
+}
+
+TEST_F(PlatformTest, AFrameThatStartsAcrossTheOrientationNeverTurns) {
+    // A landscape monitor showing the portrait app: the video view's landscape and the way back
+    // leave the frame as it is.
+    Platform& p = MakePlatform(192, 108);
+    Screen& s = Screen::Shared();
+    EXPECT_EQ(p.frameWidth(), 192);
+    for (ScreenOrientation o : {ScreenOrientation::LandscapeLeft, ScreenOrientation::Portrait}) {
+        s.SetOrientation(o);
+        EXPECT_EQ(p.frameWidth(), 192);
+        EXPECT_EQ(p.frameHeight(), 108);
+        EXPECT_EQ(s.width(), 192);
+    }
 }
 
 TEST_F(PlatformTest, MissingPictureLogsOnceAndDrawsAPlaceholder) {

@@ -191,8 +191,8 @@ TEST_F(VideoTest, AClipIsFoundUnderTheAssetsFolder) {
     EXPECT_EQ(p->source, video::VideoSource::VideoClip);
     ASSERT_TRUE(p->Prepare());
     EXPECT_EQ(p->frameCount(), 125u);
-    EXPECT_EQ(surface->frameWidth(), 480);
-    EXPECT_EQ(surface->frameHeight(), 854);
+    EXPECT_EQ(surface->frameWidth(), 854);
+    EXPECT_EQ(surface->frameHeight(), 480);
 }
 
 TEST_F(VideoTest, ANewSourceReplacesTheLoadedVideo) {
