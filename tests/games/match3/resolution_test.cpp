@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/tween/shortcuts.hpp"
 #include "tests/games/match3/match3_fixture.hpp"
 
@@ -181,6 +183,29 @@ TEST_F(Resolution, BurstsFireFromComboSeven) {
     }
     Run(0.8);
     EXPECT_EQ(bursts.activeCount(), 0u);  // each lives 0.75 s
+}
+
+// The first burst of a game comes fresh from its pool at the pool's place, later ones from
+// wherever the last burst was: each must leave from its own cleared tile.
+TEST_F(Resolution, EveryBurstLeavesFromItsClearedTile) {
+    StartWith(kFourPlays);
+    for (const auto& [x, y] : {std::pair{6, 1}, std::pair{1, 5}, std::pair{4, 3}}) {
+        game()->currentCombo = 8;
+        MatchItem* tile = grid()->At(x, y);
+        const engine::Vec3 at = tile->transform().position();
+        tile->Match();
+        Run(kStep);
+        const auto bursts = world.FindObjectsOfType<m3::UI::UIPoolableParticle>();
+        ASSERT_EQ(bursts.size(), 1u);
+        const auto positions = bursts[0]->particle->particlePositions();
+        ASSERT_FALSE(positions.empty());
+        // One frame at the emitter's full speed.
+        const float reach = bursts[0]->particle->startSpeed * static_cast<float>(kStep) + 1;
+        for (const engine::Vec2 p : positions)
+            ASSERT_LE(std::hypot(p.x - at.x, p.y - at.y), reach) << "tile (" << x << ", " << y << ")";
+        Run(0.8);
+        Lay(kFourPlays);
+    }
 }
 
 TEST_F(Resolution, ATapDuringTheFirstFillWaitsForTheFirstSuccessfulTap) {
