@@ -55,24 +55,40 @@ void ParticleSystem::Rewind() {
 
 void ParticleSystem::Emit(int count) {
     Random& random = Random::Shared();
-    const Vec3 origin = transform().position();
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
         const float half = std::clamp(spreadAngle, 0.0f, 360.0f) / 2;
         const float angle = (90.0f + random.Range(-half, half)) * kPi / 180.0f;
         // Speeds vary a little so a burst reads as a cloud, not a ring.
         const float speed = startSpeed * random.Range(0.6f, 1.0f);
         Particle p;
-        p.position = {origin.x, origin.y};
         p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
         p.lifetime = std::max(0.01f, startLifetime * random.Range(0.8f, 1.0f));
         particles_.push_back(p);
     }
 }
 
+void ParticleSystem::PlaceNewParticles() {
+    const Vec3 origin = transform().position();
+    for (auto& p : particles_) {
+        if (p.placed) continue;
+        p.position = {origin.x, origin.y};
+        p.placed = true;
+    }
+}
+
+std::vector<Vec2> ParticleSystem::particlePositions() const {
+    const Vec3 origin = transform().position();
+    std::vector<Vec2> out;
+    out.reserve(particles_.size());
+    for (const auto& p : particles_) out.push_back(p.placed ? p.position : Vec2{origin.x, origin.y});
+    return out;
+}
+
 void ParticleSystem::Update() { Simulate(world().time().deltaTime); }
 
 void ParticleSystem::Simulate(float dt) {
     if (!playing_ || paused_ || dt <= 0) return;
+    PlaceNewParticles();
     for (auto& p : particles_) {
         p.age += dt;
         p.velocity.y -= gravity * dt;
@@ -98,11 +114,13 @@ void ParticleSystem::Simulate(float dt) {
             }
         }
     }
+    PlaceNewParticles();
     if (!emitting_ && particles_.empty()) playing_ = false;
 }
 
 void ParticleSystem::Draw(const ui::DrawContext& ctx) {
     if (particles_.empty()) return;
+    PlaceNewParticles();
     const platform::Texture* tex = nullptr;
     const float ppu = ctx.platform.pixelsPerUnit();
     if (sprite) {

@@ -35,6 +35,8 @@ public:
     void Update() override;
     void Draw(const ui::DrawContext& ctx) override;
 
+    // The burst leaves from where the emitter stands when it first steps or draws, so an
+    // emitter placed in the same frame as Play bursts from its new place.
     void Play();
     // Emits no more; the particles alive finish their lives.
     void Stop();
@@ -48,6 +50,8 @@ public:
     bool isPaused() const { return paused_; }
     float time() const { return time_; }
     std::size_t particleCount() const { return particles_.size(); }
+    // Where the live particles are, in world canvas units.
+    std::vector<Vec2> particlePositions() const;
     // Advances by dt as a frame would (tests and previews).
     void Simulate(float dt);
 
@@ -57,8 +61,10 @@ private:
         Vec2 velocity;
         float age = 0;
         float lifetime = 1;
+        bool placed = false;  // still waiting to leave from the emitter's present position
     };
     void Emit(int count);
+    void PlaceNewParticles();
 
     std::vector<Particle> particles_;
     float time_ = 0;

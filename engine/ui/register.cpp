@@ -25,6 +25,8 @@ void RegisterUiTypes() {
         .Field("bold", &Text::bold)
         .Field("wrap", &Text::wrap)
         .Field("lineSpacing", &Text::lineSpacing)
+        .Field("outlineWidth", &Text::outlineWidth)
+        .Field("outlineColor", &Text::outlineColor)
         .Op("SetText", &Text::SetText);
 
     Register<CanvasGroup, Component>("CanvasGroup")

@@ -78,9 +78,25 @@ void Text::Draw(const DrawContext& ctx) {
     if (!tex) return;
     const float w = static_cast<float>(tex->width) / ppu, h = static_cast<float>(tex->height) / ppu;
     const Rect box{r.x + (r.width - w) * share.x, r.y + (r.height - h) * (1 - share.y), w, h};
+    const Color fill = FinalColor(ctx.alpha);
     Vec2 corners[4];
+    if (outlineWidth > 0 && outlineColor.a > 0 && fill.a > 0) {
+        // The same glyphs pushed out eight ways, under the text. About three copies overlap on
+        // the rim; each takes the share of opacity that makes three of them the text's own, so a
+        // fading text takes its outline along instead of leaving a dark ghost.
+        const float a = std::clamp(outlineColor.a * fill.a, 0.0f, 1.0f);
+        const Color rim{outlineColor.r, outlineColor.g, outlineColor.b, a >= 1 ? 1 : 1 - std::cbrt(1 - a)};
+        constexpr float d = 0.70710678f;
+        const Vec2 ways[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {d, d}, {d, -d}, {-d, d}, {-d, -d}};
+        for (const Vec2 way : ways) {
+            const Rect shifted{box.x + way.x * outlineWidth, box.y + way.y * outlineWidth, box.width,
+                               box.height};
+            RectCorners(ctx.matrix, shifted, corners);
+            ctx.platform.DrawQuad(tex, corners, rim);
+        }
+    }
     RectCorners(ctx.matrix, box, corners);
-    ctx.platform.DrawQuad(tex, corners, FinalColor(ctx.alpha));
+    ctx.platform.DrawQuad(tex, corners, fill);
 }
 
 // --- widget groups and selectables ----------------------------------------------------------

@@ -85,6 +85,10 @@ public:
     bool bold = false;
     bool wrap = true;  // break lines at the rect's width
     float lineSpacing = 1;
+    // An outline of this width (canvas units, 0 for none) keeps the text readable on any
+    // background; it fades with the text.
+    float outlineWidth = 0;
+    Color outlineColor{0, 0, 0, 1};
 
     void SetText(const std::string& t) { text = t; }
     void Draw(const DrawContext& ctx) override;

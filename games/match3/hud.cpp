@@ -41,7 +41,52 @@ std::function<void(float)> SetVolumeOf(engine::audio::AudioSource* s) {
     };
 }
 
+// The clock pulses red in its last seconds.
 constexpr Color kRed{1, 0.15f, 0.15f, 1};
+constexpr int kWarningSeconds = 15;
+constexpr float kPulseDuration = 1;
+constexpr int kSecondsPerMinute = 60;
+
+// The combo bar fills with the combo and changes colour up to combo 5.
+constexpr float kProgressDuration = 1;
+constexpr float kBarColorDuration = 0.2f;
+constexpr int kBarColors = 5;
+
+// The play sound rises an octave over five combo steps; larger plays have their own sounds.
+constexpr float kPitchStepsPerOctave = 5;
+constexpr int kMediumPlay = 5;
+constexpr int kLargePlay = 7;
+
+// The punches at the top combo: the bar's frame, then the board.
+constexpr Vec3 kBarPunch{0.35f, 0.35f, 0.35f};
+constexpr float kBarPunchDuration = 0.15f;
+constexpr int kBarPunchVibrato = 10;
+constexpr float kBarPunchElasticity = 1;
+constexpr Vec3 kBoardPunch{0.1f, 0.1f, 0.1f};
+constexpr float kBoardPunchDuration = 0.25f;
+constexpr int kBoardPunchVibrato = 20;
+constexpr float kBoardPunchElasticity = 5;
+
+// A score label pops up large on its tile, settles, then flies into the score as it fades.
+constexpr float kLabelPopScale = 5;
+constexpr float kLabelSettleDuration = 0.15f;
+constexpr float kLabelFlightDuration = 1;
+constexpr float kLabelWaitBonused = 0.5f;
+constexpr float kLabelWait = 0.25f;
+constexpr float kLabelFadeInDuration = 0.15f;
+constexpr float kLabelFadeOutDuration = 1;
+// A bonus label is tilted by up to this many whole degrees either way and shakes once shown.
+constexpr int kLabelTiltDegrees = 45;
+constexpr float kLabelShakeDuration = 0.5f;
+constexpr float kLabelShakeStrength = 10;
+constexpr int kLabelShakeVibrato = 50;
+constexpr float kLabelShakeRandomness = 90;
+
+// Music fades in at the start and crossfades to the end music at time up.
+constexpr float kMusicFadeInDuration = 2;
+constexpr float kMusicFadeOutDuration = 1;
+// The final screen shows a while after the last play, once the score has settled.
+constexpr double kEndScreenDelay = 1.5;
 
 }  // namespace
 
@@ -63,19 +108,21 @@ void UIPoolableScore::SetUp(int points, bool isBonused) {
     text->color = isBonused ? bonusColor : Color::White();
     if (isBonused) {
         Vec3 angles = text->transform().localEulerAngles();
-        angles.z += static_cast<float>(engine::Random::Shared().Range(-45, 45));
+        const int tilt = engine::Random::Shared().Range(-kLabelTiltDegrees, kLabelTiltDegrees);
+        angles.z += static_cast<float>(tilt);
         text->transform().SetLocalEulerAngles(angles);
     }
     Handle<UIPoolableScore> self(this);
-    tw::DoFade(ColorOf(text), SetColorOf(text), 1, 0.15f, text).OnComplete([self, isBonused] {
-        if (!self || !isBonused) return;
-        tw::ShakeOptions shake;
-        shake.vibrato = 50;
-        shake.randomness = 90;
-        shake.snapping = false;
-        shake.fadeOut = true;
-        tw::DoShakePosition(self->transform(), 0.5f, 10.0f, shake);
-    });
+    tw::DoFade(ColorOf(text), SetColorOf(text), 1, kLabelFadeInDuration, text)
+        .OnComplete([self, isBonused] {
+            if (!self || !isBonused) return;
+            tw::ShakeOptions shake;
+            shake.vibrato = kLabelShakeVibrato;
+            shake.randomness = kLabelShakeRandomness;
+            shake.snapping = false;
+            shake.fadeOut = true;
+            tw::DoShakePosition(self->transform(), kLabelShakeDuration, kLabelShakeStrength, shake);
+        });
     text->text = "+" + Zumbalo::Match3::FormatN0(points);
 }
 
@@ -91,7 +138,7 @@ void UIPoolableScore::ForceDespawn() {
         back();
         return;
     }
-    tw::DoFade(ColorOf(text), SetColorOf(text), 0, 1, text).OnComplete(back);
+    tw::DoFade(ColorOf(text), SetColorOf(text), 0, kLabelFadeOutDuration, text).OnComplete(back);
 }
 
 // --- ResetMatch3 --------------------------------------------------------------------------
@@ -192,7 +239,7 @@ void UIMatch3HUD::UpdateProgress(float progress) {
                                 [h](float v) {
                                     if (h) h->transform().SetAnchorMax({v, 1});
                                 },
-                                progress, 1, bar)
+                                progress, kProgressDuration, bar)
                         .SetEase(tw::Ease::OutExpo);
 }
 
@@ -200,17 +247,19 @@ void UIMatch3HUD::SetBarColor() {
     engine::ui::Image* image = barImage.Get();
     if (!image || !match3) return;
     tw::KillTweensOf(image, false);
-    const Color colors[5] = {colorCombo1, colorCombo2, colorCombo3, colorCombo4, colorCombo5};
+    const Color colors[kBarColors] = {colorCombo1, colorCombo2, colorCombo3, colorCombo4, colorCombo5};
     const int combo = match3->CurrentCombo();
-    // From combo 6 up the bar keeps the colour it has.
-    if (combo >= 1 && combo <= 5)
-        tw::DoColor(ColorOf(image), SetColorOf(image), colors[combo - 1], 0.2f, image);
+    // Above the last colour the bar keeps the colour it has.
+    if (combo >= 1 && combo <= kBarColors)
+        tw::DoColor(ColorOf(image), SetColorOf(image), colors[combo - 1], kBarColorDuration, image);
 }
 
-float UIMatch3HUD::PitchFor(int combo) { return combo < 2 ? 1.0f : 1.0f + static_cast<float>(combo - 1) / 5.0f; }
+float UIMatch3HUD::PitchFor(int combo) {
+    return combo < 2 ? 1.0f : 1.0f + static_cast<float>(combo - 1) / kPitchStepsPerOctave;
+}
 
 const engine::AudioClip* UIMatch3HUD::MatchSoundFor(int matchSize) const {
-    const std::size_t index = matchSize < 5 ? 0 : matchSize < 7 ? 1 : 2;
+    const std::size_t index = matchSize < kMediumPlay ? 0 : matchSize < kLargePlay ? 1 : 2;
     return index < matchSounds.size() ? &matchSounds[index] : nullptr;
 }
 
@@ -222,11 +271,13 @@ void UIMatch3HUD::OnMatched(int matchSize, int points, Vec3 itemPos) {
     if (combo == settings->maxCombo) {
         if (comboBarContainer) {
             tw::KillTweensOf(comboBarContainer->transform(), true);
-            tw::DoPunchScale(comboBarContainer->transform(), {0.35f, 0.35f, 0.35f}, 0.15f, 10, 1);
+            tw::DoPunchScale(comboBarContainer->transform(), kBarPunch, kBarPunchDuration, kBarPunchVibrato,
+                             kBarPunchElasticity);
         }
         if (gridTransform) {
             tw::KillTweensOf(gridTransform->transform(), true);
-            tw::DoPunchScale(gridTransform->transform(), {0.1f, 0.1f, 0.1f}, 0.25f, 20, 5);
+            tw::DoPunchScale(gridTransform->transform(), kBoardPunch, kBoardPunchDuration, kBoardPunchVibrato,
+                             kBoardPunchElasticity);
         }
         if (fxSource && comboMatchSound) fxSource->PlayOneShot(comboMatchSound);
     }
@@ -243,15 +294,17 @@ void UIMatch3HUD::ShowScoreVFX(int points, Vec3 itemPos) {
     label->SetUp(points, isBonused);
     label->gameObject().SetParent(&gameObject(), false);
     label->transform().SetPosition(itemPos);
-    label->transform().SetLocalScale({5, 5, 5});
+    label->transform().SetLocalScale({kLabelPopScale, kLabelPopScale, kLabelPopScale});
     Handle<UIPoolableScore> l(label);
     Handle<UIMatch3HUD> self(this);
-    tw::DoScale(label->transform(), 1.0f, 0.15f).OnComplete([l, self, isBonused] {
+    tw::DoScale(label->transform(), 1.0f, kLabelSettleDuration).OnComplete([l, self, isBonused] {
         if (!l || !self) return;
-        // The text's world position serves as a local one inside the HUD.
-        const Vec3 p = self->currentScore ? self->currentScore->transform().position() : Vec3{};
-        tw::DoLocalMove(l->transform(), {p.x + 150, p.y + 250, p.z}, 1)
-            .SetDelay(isBonused ? 0.5f : 0.25f)
+        // Into the score where it stands now, in world space like the tile it left: the path
+        // from the board to the score stays on screen whatever the HUD's own placement.
+        const Vec3 p =
+            self->currentScore ? self->currentScore->transform().position() : l->transform().position();
+        tw::DoMove(l->transform(), p, kLabelFlightDuration)
+            .SetDelay(isBonused ? kLabelWaitBonused : kLabelWait)
             .SetEase(isBonused ? tw::Ease::OutExpo : tw::Ease::OutCirc)
             .OnStart([l] {
                 if (l) l->ForceDespawn();
@@ -272,7 +325,7 @@ void UIMatch3HUD::OnMatchStarted() {
     if (engine::audio::AudioSource* music = musicSource.Get()) {
         music->volume = 0;
         music->Play();
-        tw::DoFloat(VolumeOf(music), SetVolumeOf(music), 1, 2, music);
+        tw::DoFloat(VolumeOf(music), SetVolumeOf(music), 1, kMusicFadeInDuration, music);
     }
     if (startAnim) startAnim->SetActive(true);
 }
@@ -281,14 +334,15 @@ void UIMatch3HUD::OnMatchEndStarted() {
     if (engine::audio::AudioSource* music = musicSource.Get()) {
         Handle<engine::audio::AudioSource> h(music);
         tw::KillTweensOf(music, false);
-        tw::DoFloat(VolumeOf(music), SetVolumeOf(music), 0, 1, music).OnComplete([h, clip = endMusic] {
-            engine::audio::AudioSource* m = h.Get();
-            if (!m) return;
-            m->Stop();
-            m->clip = clip;
-            m->Play();
-            tw::DoFloat(VolumeOf(m), SetVolumeOf(m), 1, 2, m);
-        });
+        tw::DoFloat(VolumeOf(music), SetVolumeOf(music), 0, kMusicFadeOutDuration, music)
+            .OnComplete([h, clip = endMusic] {
+                engine::audio::AudioSource* m = h.Get();
+                if (!m) return;
+                m->Stop();
+                m->clip = clip;
+                m->Play();
+                tw::DoFloat(VolumeOf(m), SetVolumeOf(m), 1, kMusicFadeInDuration, m);
+            });
     }
     if (endStartAnim) endStartAnim->SetActive(true);
 }
@@ -303,7 +357,7 @@ void UIMatch3HUD::OnMatchEndFinished() {
 }
 
 engine::Routine UIMatch3HUD::DelayedEnd() {
-    co_await engine::WaitSeconds{1.5};
+    co_await engine::WaitSeconds{kEndScreenDelay};
     if (endFinishAnim) endFinishAnim->SetActive(true);
 }
 
@@ -316,14 +370,15 @@ void UIMatch3HUD::ResetTimer() {
 void UIMatch3HUD::Update() {
     if (!match3) return;
     const int whole = static_cast<int>(std::trunc(match3->CurrentTime()));
-    const int minutes = whole / 60;
-    const int seconds = whole % 60;
+    const int minutes = whole / kSecondsPerMinute;
+    const int seconds = whole % kSecondsPerMinute;
     if (engine::ui::Text* clock = timer.Get()) {
         clock->text = fmt::format("{:02}:{:02}", minutes, seconds);
         if (minutes == 0) {
-            if (seconds < 15 && tw::CountTweensOf(clock) == 0)
-                tw::DoColor(ColorOf(clock), SetColorOf(clock), kRed, 1, clock).SetLoops(-1, tw::LoopType::Yoyo);
-            if (seconds > 15 && tw::CountTweensOf(clock) > 0) ResetTimer();
+            if (seconds < kWarningSeconds && tw::CountTweensOf(clock) == 0)
+                tw::DoColor(ColorOf(clock), SetColorOf(clock), kRed, kPulseDuration, clock)
+                    .SetLoops(-1, tw::LoopType::Yoyo);
+            if (seconds > kWarningSeconds && tw::CountTweensOf(clock) > 0) ResetTimer();
             if (seconds == 0 && tw::CountTweensOf(clock) > 0) ResetTimer();
         }
     }

@@ -156,7 +156,9 @@ void MatchGrid::CheckPlay(int x, int y, bool isAutoPlayed) {
         StartRoutine(DelayedPlay(x, y, isAutoPlayed), "DelayedPlay");
         return;
     }
-    if (hasEnded) StartRoutine(DelayedEndGame(), "DelayedEndGame");
+    // After time up a tap only ever restarts a finished clearing; while a play still resolves,
+    // that play starts the clearing itself.
+    if (hasEnded && !isTransitioning) StartEndClearing();
 }
 
 void MatchGrid::EndGame(std::function<void()> endFinished) {
@@ -164,7 +166,13 @@ void MatchGrid::EndGame(std::function<void()> endFinished) {
     isStopped = true;
     hasEnded = true;
     // A play being resolved starts the end clearing itself once it has refilled.
-    if (!isTransitioning) StartRoutine(DelayedEndGame(), "DelayedEndGame");
+    if (!isTransitioning) StartEndClearing();
+}
+
+void MatchGrid::StartEndClearing() {
+    if (isEndClearing) return;
+    isEndClearing = true;
+    StartRoutine(DelayedEndGame(), "DelayedEndGame");
 }
 
 void MatchGrid::EmptyTrash() {
@@ -174,6 +182,11 @@ void MatchGrid::EmptyTrash() {
 
 void MatchGrid::Update() {
     if (engine::platform::Input::Shared().KeyDown('a')) StartRoutine(AutoPlay(), "AutoPlay");
+}
+
+void MatchGrid::OnDisable() {
+    // Hiding the board stops its routines, the end clearing with them.
+    isEndClearing = false;
 }
 
 // --- routines -----------------------------------------------------------------------------
@@ -241,7 +254,7 @@ engine::Routine MatchGrid::DelayedPlay(int x, int y, bool isAutoPlayed) {
     EmptyTrash();
     isTransitioning = false;
     if (hasEnded) {
-        StartRoutine(DelayedEndGame(), "DelayedEndGame");
+        StartEndClearing();
     } else if (!isStopped && HasPendingTap()) {
         const auto [px, py] = pendingTap;
         CheckPlay(px, py, true);
@@ -296,6 +309,7 @@ engine::Routine MatchGrid::RemovePendingPlays() {
     co_await ReubicateItems();
     RecalculateIndexes();
     if (CountCellsWithPlay() == 0) {
+        isEndClearing = false;
         if (EndFinished) EndFinished();
     } else {
         StartRoutine(RemovePendingPlays(), "RemovePendingPlays");

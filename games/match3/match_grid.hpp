@@ -39,6 +39,9 @@ public:
     std::function<void()> EndFinished;
     bool isStopped = false;
     bool hasEnded = false;
+    // From the start of an end clearing's wait until it calls EndFinished: a second clearing
+    // beside it would race it over the same board and score plays the board never held.
+    bool isEndClearing = false;
     MatchItem::Factory* factory = nullptr;
     const Match3Settings* settings = nullptr;
 
@@ -65,6 +68,7 @@ public:
     void EmptyTrash();
 
     void Update() override;
+    void OnDisable() override;
 
     // Routines.
     engine::Routine Initialize(std::function<void()> matchStarted);
@@ -79,6 +83,7 @@ public:
     engine::Vec3 CellPosition(int x, int y) const;
 
 private:
+    void StartEndClearing();
     int CountCellsWithPlay() const;
     int KindCount() const;
 };

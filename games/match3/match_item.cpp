@@ -16,11 +16,15 @@ void UIPoolableParticle::Awake() { particle = gameObject().GetComponent<engine::
 
 void UIPoolableParticle::OnSpawned(engine::di::Pool<UIPoolableParticle>* fromPool) {
     pool = fromPool;
-    if (particle) {
-        particle->Rewind();
-        particle->Play();
-    }
+    // Nothing of the last burst shows; the tile plays this one once it has put it in place.
+    if (particle) particle->Rewind();
     StartRoutine(DespawnLater(), "DespawnLater");
+}
+
+void UIPoolableParticle::Play() {
+    if (!particle) return;
+    particle->Rewind();
+    particle->Play();
 }
 
 void UIPoolableParticle::OnDespawned() { pool = nullptr; }
@@ -134,6 +138,7 @@ void MatchItem::TryShowParticles() {
     burst->gameObject().SetParent(holder, false);
     burst->transform().SetPosition(transform().position());
     burst->transform().SetLocalScale(engine::Vec3::One());
+    burst->Play();
 }
 
 void MatchItem::ForceDespawn() {

@@ -30,6 +30,8 @@ public:
     void Awake() override;
     void OnSpawned(engine::di::Pool<UIPoolableParticle>* fromPool) override;
     void OnDespawned() override;
+    // Bursts from where the burst stands; the tile places it first.
+    void Play();
     void ForceDespawn();
 
 private:

@@ -85,6 +85,7 @@ void RegisterMatch3Types() {
         .Op("ForceDespawn", &MatchItem::ForceDespawn);
 
     Register<UIPoolableParticle, Component>("Zumbalo.Match3.UI.UIPoolableParticle")
+        .Op("Play", &UIPoolableParticle::Play)
         .Op("ForceDespawn", &UIPoolableParticle::ForceDespawn);
 
     Register<UIPoolableScore, Component>("UIPoolableScore")

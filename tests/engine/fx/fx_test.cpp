@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/world.hpp"
 #include "engine/fx/animator.hpp"
 #include "engine/fx/particle_system.hpp"
@@ -75,6 +77,41 @@ TEST_F(Fx, HiddenEmitterClearsItsParticles) {
     EXPECT_TRUE(ps->isPlaying()) << "plays on awake by default";
     object->SetActive(false);
     EXPECT_EQ(ps->particleCount(), 0u);
+}
+
+// A pooled emitter is played first and put in place afterwards, in the same frame: its burst
+// must leave from the new place, and once out its particles stay where they flew.
+TEST_F(Fx, ABurstLeavesFromWhereTheEmitterIsAtItsFirstStep) {
+    Random::Shared().Seed(5);
+    auto* ps = object->AddComponent<fx::ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->startSpeed = 100;
+    ps->startLifetime = 0.5f;
+    const auto near = [&](Vec2 where, float within) {
+        for (const Vec2 p : ps->particlePositions())
+            if (std::hypot(p.x - where.x, p.y - where.y) > within) return false;
+        return ps->particleCount() > 0;
+    };
+    // 0.05 s at up to 100 units a second.
+    constexpr float kReach = 5.5f;
+    struct Case {
+        const char* name;
+        Vec3 playedAt, placedAt;
+    } cases[] = {{"fresh from the pool", {0, 0, 0}, {300, -200, 0}},
+                 {"reused after a burst elsewhere", {300, -200, 0}, {-420, 610, 0}}};
+    for (const Case& c : cases) {
+        object->transform().SetPosition(c.playedAt);
+        ps->Rewind();
+        ps->Play();
+        object->transform().SetPosition(c.placedAt);
+        Frames(1);
+        EXPECT_TRUE(near({c.placedAt.x, c.placedAt.y}, kReach)) << c.name;
+        // A moving emitter leaves its particles behind.
+        object->transform().SetPosition(c.playedAt);
+        Frames(1);
+        EXPECT_TRUE(near({c.placedAt.x, c.placedAt.y}, 2 * kReach)) << c.name;
+        Frames(20);
+    }
 }
 
 TEST_F(Fx, TriggerRunsItsClipOverTheDurationAndHoldsTheLastPose) {

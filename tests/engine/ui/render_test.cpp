@@ -140,6 +140,39 @@ TEST_F(RenderTest, UnchangedTextIsNotRasterisedAgain) {
     EXPECT_EQ(platform->texts().rasterCount(), 3);
 }
 
+// White text on a white panel shows only through its outline; the outline fades with the text
+// and needs no second picture of it.
+TEST_F(RenderTest, AnOutlineDrawsAroundTheGlyphsAndFadesWithTheText) {
+    MakeImage("Panel", canvas, {0, 0}, {1080, 1920}, {1, 1, 1, 1});
+    Text* t = Rect("Label", canvas, {0, 0}, {900, 300})->AddComponent<Text>();
+    t->text = "+4.800";
+    t->fontSize = 160;
+    t->bold = true;
+    t->alignment = TextAnchor::MiddleCenter;
+    t->outlineColor = {0.2f, 0.1f, 0.05f, 1};
+    // The darkest pixel of the frame, as light: 255 is white.
+    const auto darkest = [&] {
+        const Frame f = Grab();
+        int least = 255;
+        for (std::size_t i = 0; i < f.rgba.size(); i += 4)
+            least = std::min(least, (f.rgba[i] * 299 + f.rgba[i + 1] * 587 + f.rgba[i + 2] * 114) / 1000);
+        return least;
+    };
+    const auto with = [&](float width, float alpha) {
+        t->outlineWidth = width;
+        t->color = {1, 1, 1, alpha};
+        return darkest();
+    };
+    const int bare = with(0, 1), outlined = with(12, 1), half = with(12, 0.5f), gone = with(12, 0);
+    EXPECT_GE(bare, 250);
+    EXPECT_LE(outlined, 70);
+    // Half faded, the outline is clearly lighter: no dark ghost of a fading label.
+    EXPECT_GT(half, outlined + 30);
+    EXPECT_LT(half, 220);
+    EXPECT_GE(gone, 250);
+    EXPECT_EQ(platform->texts().rasterCount(), 1);
+}
+
 TEST_F(RenderTest, PicturesAreLoadedOnceAcrossFrames) {
     for (int i = 0; i < 20; ++i) MakeImage("Tile", canvas, {0, 0}, {100, 100})->sprite.path = "test/checker.png";
     world->Advance(0.2, 1.0 / 60);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/tween/shortcuts.hpp"
 #include "tests/games/match3/match3_fixture.hpp"
 
@@ -126,6 +128,58 @@ TEST_F(Resolution, TimeUpWithPlaysLeftClearsAndScoresThemAtTheTopCombo) {
     EXPECT_EQ(Kinds()[0], "...3...");
 }
 
+// A child keeps tapping after time up. Each tap used to start another end clearing beside the
+// first: the clearings raced over one board, scored more plays than it held and came faster
+// than 0.25 s apart.
+TEST_F(Resolution, TapsAfterTimeUpChangeNeitherTheEndClearingNorTheScore) {
+    struct Case {
+        const char* name;
+        double tapEvery;  // 0: no taps
+    } cases[] = {{"untouched", 0}, {"a tap every frame", kStep}, {"a tap every 0.1 s", 0.1}};
+    for (const Case& c : cases) {
+        // Three 5s at the bottom left and three 1s at the top right; once the 5s are gone the
+        // 2 above them falls beside two more. Columns alternate two kinds of their own, so no
+        // other play appears as they fall.
+        StartWith({"3040111",  //
+                   "4131403",  //
+                   "3040314",  //
+                   "2131403",  //
+                   "5040314",  //
+                   "5131403",  //
+                   "5220314"});
+        Match3* g = game();
+        std::vector<double> times;
+        int endFinished = 0;
+        g->Matched().Subscribe([&](int, int, engine::Vec3) { times.push_back(world.time().time); });
+        g->MatchEndFinished().Subscribe([&] { ++endFinished; });
+        g->currentTime = 0.001f;
+        Run(0.05);
+        ASSERT_TRUE(grid()->hasEnded) << c.name;
+        // Through the wait and the clearing, tapping the plays' cells.
+        const int cells[][2] = {{0, 0}, {5, 6}, {1, 0}, {0, 3}};
+        int tap = 0;
+        const double every = c.tapEvery > 0 ? c.tapEvery : 6;
+        for (double t = 0; endFinished == 0 && t < 6; t += every) {
+            if (c.tapEvery > 0) {
+                const int* cell = cells[tap++ % 4];
+                grid()->CheckPlay(cell[0], cell[1], false);
+            }
+            Run(every);
+        }
+        EXPECT_EQ(endFinished, 1) << c.name;
+        // A tap on the finished board finds nothing left to score.
+        grid()->CheckPlay(0, 0, false);
+        Run(3);
+        EXPECT_EQ(g->Score(), 2400 + 4800 + 7200) << c.name;
+        ASSERT_EQ(times.size(), 3u) << c.name;
+        // Plays of one clearing come 0.25 s apart; the fallen play waits for the falls.
+        EXPECT_NEAR(times[1] - times[0], 0.25, 2 * kStep) << c.name;
+        EXPECT_GT(times[2] - times[1], 0.25 + 0.2 - kStep) << c.name;
+        world.LoadScene(0, engine::LoadMode::Single);
+        world.FlushEndOfFrame();
+    }
+}
+
 TEST_F(Resolution, TheClockRunningOutMidPlayLetsThePlayFinishFirst) {
     StartWith(kFourPlays);
     Match3* g = game();
@@ -181,6 +235,29 @@ TEST_F(Resolution, BurstsFireFromComboSeven) {
     }
     Run(0.8);
     EXPECT_EQ(bursts.activeCount(), 0u);  // each lives 0.75 s
+}
+
+// The first burst of a game comes fresh from its pool at the pool's place, later ones from
+// wherever the last burst was: each must leave from its own cleared tile.
+TEST_F(Resolution, EveryBurstLeavesFromItsClearedTile) {
+    StartWith(kFourPlays);
+    for (const auto& [x, y] : {std::pair{6, 1}, std::pair{1, 5}, std::pair{4, 3}}) {
+        game()->currentCombo = 8;
+        MatchItem* tile = grid()->At(x, y);
+        const engine::Vec3 at = tile->transform().position();
+        tile->Match();
+        Run(kStep);
+        const auto bursts = world.FindObjectsOfType<m3::UI::UIPoolableParticle>();
+        ASSERT_EQ(bursts.size(), 1u);
+        const auto positions = bursts[0]->particle->particlePositions();
+        ASSERT_FALSE(positions.empty());
+        // One frame at the emitter's full speed.
+        const float reach = bursts[0]->particle->startSpeed * static_cast<float>(kStep) + 1;
+        for (const engine::Vec2 p : positions)
+            ASSERT_LE(std::hypot(p.x - at.x, p.y - at.y), reach) << "tile (" << x << ", " << y << ")";
+        Run(0.8);
+        Lay(kFourPlays);
+    }
 }
 
 TEST_F(Resolution, ATapDuringTheFirstFillWaitsForTheFirstSuccessfulTap) {
