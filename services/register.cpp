@@ -52,8 +52,7 @@ void RegisterAds() {
         .Property<bool>(
             "bannerShown", [](const AdsController& c) { return c.bannerShown(); }, nullptr)
         .Property<bool>(
-            "interstitialShowing", [](const AdsController&) { return AdsController::interstitialShowing(); },
-            nullptr)
+            "interstitialShowing", [](const AdsController& c) { return c.interstitialShowing(); }, nullptr)
         .Property<std::string>(
             "interstitialUnitId",
             [](const AdsController& c) {

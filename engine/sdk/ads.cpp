@@ -30,15 +30,22 @@ std::string AdRequest::Describe() const {
 
 // --- ads --------------------------------------------------------------------------------------
 
+Ad::Ad(OfflineAdNetwork& network, std::string unitId)
+    : network_(network.weak_from_this()), unitId_(std::move(unitId)) {}
+
 Ad::~Ad() = default;
 
 void Ad::LoadAd(const AdRequest& request) {
-    OfflineAdNetwork::Shared().StartLoad(*this, request, kind());
+    if (auto net = network())
+        net->StartLoad(*this, request, kind());
+    else
+        log::Warning("{} {} not loaded: its ad network is gone", kind(), unitId());
 }
 
-std::shared_ptr<BannerView> BannerView::Create(std::string unitId, AdSize size, AdPosition position) {
-    std::shared_ptr<BannerView> b(new BannerView(std::move(unitId), size, position));
-    OfflineAdNetwork::Shared().Track(b);
+std::shared_ptr<BannerView> BannerView::Create(OfflineAdNetwork& network, std::string unitId, AdSize size,
+                                               AdPosition position) {
+    std::shared_ptr<BannerView> b(new BannerView(network, std::move(unitId), size, position));
+    network.Track(b);
     return b;
 }
 
@@ -90,39 +97,40 @@ Rect BannerView::CanvasRect(Vec2 canvas) const {
     return {centreX, top, w, h};
 }
 
-std::shared_ptr<InterstitialAd> InterstitialAd::Create(std::string unitId) {
-    std::shared_ptr<InterstitialAd> i(new InterstitialAd(std::move(unitId)));
-    OfflineAdNetwork::Shared().Track(i);
+std::shared_ptr<InterstitialAd> InterstitialAd::Create(OfflineAdNetwork& network, std::string unitId) {
+    std::shared_ptr<InterstitialAd> i(new InterstitialAd(network, std::move(unitId)));
+    network.Track(i);
     return i;
 }
 
 InterstitialAd::~InterstitialAd() = default;
 
 void InterstitialAd::Show() {
-    auto& net = OfflineAdNetwork::Shared();
-    if (!IsLoaded()) return;
-    if (net.showingInterstitial()) {
+    auto net = network();
+    if (!IsLoaded() || !net) return;
+    if (net->showingInterstitial()) {
         log::Warning("interstitial {} not shown: another one is on screen", unitId());
         return;
     }
     state_ = AdState::Showing;
-    net.SetShowing(std::static_pointer_cast<InterstitialAd>(shared_from_this()));
+    net->SetShowing(std::static_pointer_cast<InterstitialAd>(shared_from_this()));
     log::Info("interstitial {} shown", unitId());
-    net.Notify(*this, &Ad::OnAdOpening);
+    net->Notify(*this, &Ad::OnAdOpening);
 }
 
 void InterstitialAd::Close() {
     if (state_ != AdState::Showing) return;
     state_ = AdState::Idle;
-    auto& net = OfflineAdNetwork::Shared();
-    net.Notify(*this, &Ad::OnAdClosed);
-    net.ClearShowing(this);
+    if (auto net = network()) {
+        net->Notify(*this, &Ad::OnAdClosed);
+        net->ClearShowing(this);
+    }
 }
 
 void InterstitialAd::Click() {
     if (state_ != AdState::Showing) return;
     // A children's app never opens a browser: the tap is only reported.
-    OfflineAdNetwork::Shared().Notify(*this, &Ad::OnAdLeavingApplication);
+    if (auto net = network()) net->Notify(*this, &Ad::OnAdLeavingApplication);
 }
 
 void InterstitialAd::Destroy() {
@@ -132,37 +140,31 @@ void InterstitialAd::Destroy() {
 
 // --- set-up -----------------------------------------------------------------------------------
 
-void MobileAds::Initialize(const std::string& appId) {
-    auto& net = OfflineAdNetwork::Shared();
+void MobileAds::Initialize(OfflineAdNetwork& net, const std::string& appId) {
     net.appId = appId;
     net.initialized = true;
     log::Info("Mobile ads initialised with application id {}", appId);
 }
-bool MobileAds::initialized() {
-    return OfflineAdNetwork::Shared().initialized;
+bool MobileAds::initialized(const OfflineAdNetwork& net) {
+    return net.initialized;
 }
-const std::string& MobileAds::appId() {
-    return OfflineAdNetwork::Shared().appId;
+const std::string& MobileAds::appId(const OfflineAdNetwork& net) {
+    return net.appId;
 }
-void MobileAds::SetiOSAppPauseOnBackground(bool pause) {
-    OfflineAdNetwork::Shared().pauseOnBackground = pause;
+void MobileAds::SetiOSAppPauseOnBackground(OfflineAdNetwork& net, bool pause) {
+    net.pauseOnBackground = pause;
 }
-bool MobileAds::iOSAppPauseOnBackground() {
-    return OfflineAdNetwork::Shared().pauseOnBackground;
+bool MobileAds::iOSAppPauseOnBackground(const OfflineAdNetwork& net) {
+    return net.pauseOnBackground;
 }
 
 // --- the offline network ----------------------------------------------------------------------
 
-OfflineAdNetwork::OfflineAdNetwork() {
+OfflineAdNetwork::OfflineAdNetwork(World& world) : world_(world) {
     if (meta::Registry::Get().Find(typeid(AdsBackendSettings))) {
         auto asset = meta::LoadSettingsAsset("AdsBackend");
         if (auto* s = asset.As<AdsBackendSettings>()) settings_ = *s;
     }
-}
-
-OfflineAdNetwork& OfflineAdNetwork::Shared() {
-    static OfflineAdNetwork network;
-    return network;
 }
 
 void OfflineAdNetwork::Reset() {
@@ -227,7 +229,7 @@ void OfflineAdNetwork::Pump(double unscaledDelta) {
             if (!ad || ad->state_ != AdState::Loading || ad->dueAt_ > now_) continue;
             // Fill rates of 0 and 1 draw nothing, so games' random sequences stay put.
             const float fill = settings_.fillRate;
-            const bool filled = fill >= 1 ? true : fill <= 0 ? false : Random::Shared().Value() < fill;
+            const bool filled = fill >= 1 ? true : fill <= 0 ? false : world_.random().Value() < fill;
             if (!filled) {
                 ad->state_ = AdState::Failed;
                 Notify(*ad, &Ad::OnAdFailedToLoad, {settings_.failureMessage});

@@ -76,6 +76,7 @@ struct AdEventArgs {
 };
 
 class Ad;
+class OfflineAdNetwork;
 using AdNotification = Event<Ad&, const AdEventArgs&>;
 
 enum class AdState { Idle, Loading, Loaded, Failed, Showing, Destroyed };
@@ -95,12 +96,15 @@ class Ad : public std::enable_shared_from_this<Ad> {
     AdNotification OnAdLoaded, OnAdFailedToLoad, OnAdOpening, OnAdClosed, OnAdLeavingApplication;
 
   protected:
-    explicit Ad(std::string unitId) : unitId_(std::move(unitId)) {}
+    Ad(OfflineAdNetwork& network, std::string unitId);
     virtual const char* kind() const = 0;
+    // Null once the network's world is gone: the ad then does nothing.
+    std::shared_ptr<OfflineAdNetwork> network() const { return network_.lock(); }
     AdState state_ = AdState::Idle;
 
   private:
     friend class OfflineAdNetwork;
+    std::weak_ptr<OfflineAdNetwork> network_;
     std::string unitId_;
     double dueAt_ = 0;  // unscaled network time the pending load resolves at
     std::string creative_;
@@ -110,7 +114,8 @@ class Ad : public std::enable_shared_from_this<Ad> {
 class BannerView final : public Ad {
   public:
     // Made through Create, so the network can track it weakly.
-    static std::shared_ptr<BannerView> Create(std::string unitId, AdSize size, AdPosition position);
+    static std::shared_ptr<BannerView> Create(OfflineAdNetwork& network, std::string unitId, AdSize size,
+                                              AdPosition position);
     ~BannerView() override;
 
     void Show();
@@ -130,8 +135,8 @@ class BannerView final : public Ad {
     Rect CanvasRect(Vec2 canvasSize) const;
 
   private:
-    BannerView(std::string unitId, AdSize size, AdPosition position)
-        : Ad(std::move(unitId)), size_(size), position_(position) {}
+    BannerView(OfflineAdNetwork& network, std::string unitId, AdSize size, AdPosition position)
+        : Ad(network, std::move(unitId)), size_(size), position_(position) {}
     const char* kind() const override { return "banner"; }
     AdSize size_;
     AdPosition position_;
@@ -142,7 +147,7 @@ class BannerView final : public Ad {
 
 class InterstitialAd final : public Ad {
   public:
-    static std::shared_ptr<InterstitialAd> Create(std::string unitId);
+    static std::shared_ptr<InterstitialAd> Create(OfflineAdNetwork& network, std::string unitId);
     ~InterstitialAd() override;
 
     bool IsLoaded() const { return state() == AdState::Loaded; }
@@ -157,19 +162,19 @@ class InterstitialAd final : public Ad {
     void Destroy();
 
   private:
-    explicit InterstitialAd(std::string unitId) : Ad(std::move(unitId)) {}
+    InterstitialAd(OfflineAdNetwork& network, std::string unitId) : Ad(network, std::move(unitId)) {}
     const char* kind() const override { return "interstitial"; }
 };
 
-// The SDK's one-time set-up.
+// The SDK's one-time set-up, of the network of one world.
 class MobileAds {
   public:
-    static void Initialize(const std::string& appId);
-    static bool initialized();
-    static const std::string& appId();
+    static void Initialize(OfflineAdNetwork& network, const std::string& appId);
+    static bool initialized(const OfflineAdNetwork& network);
+    static const std::string& appId(const OfflineAdNetwork& network);
     // An iOS option: the app pauses while a full-screen ad shows. Kept for the app to read back.
-    static void SetiOSAppPauseOnBackground(bool pause);
-    static bool iOSAppPauseOnBackground();
+    static void SetiOSAppPauseOnBackground(OfflineAdNetwork& network, bool pause);
+    static bool iOSAppPauseOnBackground(const OfflineAdNetwork& network);
 };
 
 }  // namespace engine::sdk::ads

@@ -69,8 +69,8 @@ void WaitForBackgroundWork() {
         if (t.joinable()) t.join();
 }
 
-SdkSystem::SdkSystem(World& world) : world_(world) {
-    auto& net = ads::OfflineAdNetwork::Shared();
+SdkSystem::SdkSystem(World& world) : world_(world), ads_(std::make_shared<ads::OfflineAdNetwork>(world)) {
+    auto& net = *ads_;
     platform::Input::Shared().pointerFilter = [&net](const platform::PointerInput& p) {
         return net.FilterPointer(p);
     };
@@ -92,12 +92,16 @@ SdkSystem::~SdkSystem() {
 // Ads run on unscaled time, as the SDK's own thread would: a paused game still gets its ad.
 void SdkSystem::OnAnimate() {
     DrainMainLoop();
-    ads::OfflineAdNetwork::Shared().Pump(world_.time().unscaledDeltaTime);
+    ads_->Pump(world_.time().unscaledDeltaTime);
 }
 
 SdkSystem& EnsureSdkSystem(World& world) {
     if (auto* s = world.GetSystem<SdkSystem>()) return *s;
     return world.AddSystem<SdkSystem>(world);
+}
+
+ads::OfflineAdNetwork& AdNetworkOf(World& world) {
+    return EnsureSdkSystem(world).ads();
 }
 
 }  // namespace engine::sdk

@@ -9,6 +9,10 @@
 
 namespace engine::sdk {
 
+namespace ads {
+class OfflineAdNetwork;
+}
+
 // Safe from any thread; runs at the next drain on the main loop.
 void PostToMainLoop(std::function<void()> fn);
 // Runs what is queued now (continuations that post again wait for the next drain).
@@ -27,8 +31,12 @@ class SdkSystem final : public WorldSystem {
 
     void OnAnimate() override;
 
+    // The world's ad network.
+    ads::OfflineAdNetwork& ads() { return *ads_; }
+
   private:
     World& world_;
+    std::shared_ptr<ads::OfflineAdNetwork> ads_;
     void* platform_ = nullptr;
     std::weak_ptr<void> platformAlive_;
     int layer_ = 0;
@@ -37,5 +45,7 @@ class SdkSystem final : public WorldSystem {
 // Adds the system once. The host does it at start-up; the ad and analytics components also
 // call it when they wake, for worlds built without it.
 SdkSystem& EnsureSdkSystem(World& world);
+// The ad network of the world, adding its SdkSystem if need be.
+ads::OfflineAdNetwork& AdNetworkOf(World& world);
 
 }  // namespace engine::sdk

@@ -1,12 +1,14 @@
 #pragma once
-// The ad network that runs on this machine: loads resolve after a delay on the unscaled clock,
-// filled or not by a fill rate drawn from the app's random generator; banners and the showing
-// interstitial are drawn over the app from the creatives in assets/ads/.
+// The ad network that runs on this machine, one per world (its SdkSystem owns it): loads resolve
+// after a delay on the unscaled clock, filled or not by a fill rate drawn from the world's random
+// generator; banners and the showing interstitial are drawn over the app from the creatives in
+// assets/ads/.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/transform.hpp"
+#include "engine/core/world.hpp"
 #include "engine/platform/input.hpp"
 #include "engine/sdk/ads.hpp"
 
@@ -27,11 +29,13 @@ struct AdsBackendSettings {
     std::string closeButton;
 };
 
-class OfflineAdNetwork {
+class OfflineAdNetwork : public std::enable_shared_from_this<OfflineAdNetwork> {
   public:
-    // The app-wide network; reads assets/settings/AdsBackend.json on first use when the record
-    // type is registered, otherwise keeps the defaults.
-    static OfflineAdNetwork& Shared();
+    // Reads assets/settings/AdsBackend.json when the record type is registered, otherwise keeps
+    // the defaults.
+    explicit OfflineAdNetwork(World& world);
+    OfflineAdNetwork(const OfflineAdNetwork&) = delete;
+    OfflineAdNetwork& operator=(const OfflineAdNetwork&) = delete;
 
     void SetSettings(const AdsBackendSettings& settings) { settings_ = settings; }
     const AdsBackendSettings& settings() const { return settings_; }
@@ -67,7 +71,6 @@ class OfflineAdNetwork {
     bool pauseOnBackground = false;
 
   private:
-    OfflineAdNetwork();
     std::string PickCreative(const std::vector<std::string>& list, int& index);
 
     struct Pending {
@@ -75,6 +78,7 @@ class OfflineAdNetwork {
         AdNotification Ad::*which;
         AdEventArgs args;
     };
+    World& world_;
     AdsBackendSettings settings_;
     std::vector<std::weak_ptr<Ad>> ads_;
     std::vector<Pending> queue_;

@@ -33,14 +33,20 @@ std::string AdsController::InitializeTestInterstitial() {
     return kTestInterstitialUnit;
 }
 
+ads::OfflineAdNetwork& AdsController::Network() {
+    auto& net = engine::sdk::AdNetworkOf(world());
+    network_ = net.weak_from_this();
+    return net;
+}
+
 void AdsController::SetUp() {
-    engine::sdk::EnsureSdkSystem(world());
+    auto& net = Network();
     appId = adsCodes && adsCodes->testAds ? InitializeTestAppId() : InitializeAppId();
-    ads::MobileAds::SetiOSAppPauseOnBackground(true);
+    ads::MobileAds::SetiOSAppPauseOnBackground(net, true);
     if (initializeBanner) RequestBanner();
     RequestInterstitialPortrait();
     // The requests above wait in the SDK until it is initialised here.
-    ads::MobileAds::Initialize(appId);
+    ads::MobileAds::Initialize(net, appId);
 }
 
 ads::AdRequest AdsController::Request() const {
@@ -53,8 +59,9 @@ bool AdsController::bannerShown() const {
     return bannerView && bannerView->visible() && bannerView->state() == ads::AdState::Loaded;
 }
 
-bool AdsController::interstitialShowing() {
-    return ads::OfflineAdNetwork::Shared().showingInterstitial() != nullptr;
+bool AdsController::interstitialShowing() const {
+    auto net = network_.lock();
+    return net && net->showingInterstitial() != nullptr;
 }
 
 void AdsController::RequestBanner() {
@@ -63,7 +70,7 @@ void AdsController::RequestBanner() {
     const auto size =
         ads::AdSize::AnchoredAdaptive(screen.orientation(), static_cast<int>(screen.canvasSize().x));
     if (bannerView) bannerView->Destroy();
-    bannerView = ads::BannerView::Create(adUnitIdBanner, size, ads::AdPosition::Top);
+    bannerView = ads::BannerView::Create(Network(), adUnitIdBanner, size, ads::AdPosition::Top);
     request = Request();
     bannerView->LoadAd(request);
     bannerView->Show();
@@ -71,7 +78,7 @@ void AdsController::RequestBanner() {
 
 std::shared_ptr<ads::InterstitialAd> AdsController::MakeInterstitial(bool portrait) {
     const std::string unit = UseTestIds() ? InitializeTestInterstitial() : InitializeInterstitial();
-    auto ad = ads::InterstitialAd::Create(unit);
+    auto ad = ads::InterstitialAd::Create(Network(), unit);
     // The controller may go before a notification does: a handle reads as empty then.
     engine::Handle<AdsController> self(this);
     using Handler = void (AdsController::*)(Sender&, const Args&);

@@ -51,7 +51,7 @@ class AdsController : public engine::Component {
 
     // The banner is loaded, not hidden and not destroyed: what the child sees.
     bool bannerShown() const;
-    static bool interstitialShowing();
+    bool interstitialShowing() const;
 
     std::string InitializeAppId() const;
     static std::string InitializeTestAppId();
@@ -89,6 +89,10 @@ class AdsController : public engine::Component {
 
   private:
     void SetUp();
+    engine::sdk::ads::OfflineAdNetwork& Network();
+    // The network of the world the controller woke in, for getters that scene tools also call
+    // on a controller that is in no world.
+    std::weak_ptr<engine::sdk::ads::OfflineAdNetwork> network_;
     std::shared_ptr<engine::sdk::ads::InterstitialAd> MakeInterstitial(bool portrait);
     bool UseTestIds() const;
 };

@@ -31,10 +31,11 @@ class AdsControllerTest : public ServicesTest {
         s->interstitialsAndroid = {"ca-app-pub-1111111111111111/4444444444"};
         return s;
     }
-    static void Fill(float rate) {
-        auto s = OfflineAdNetwork::Shared().settings();
+    OfflineAdNetwork& net() { return engine::sdk::AdNetworkOf(*world); }
+    void Fill(float rate) {
+        auto s = net().settings();
         s.fillRate = rate;
-        OfflineAdNetwork::Shared().SetSettings(s);
+        net().SetSettings(s);
     }
     std::size_t IndexOf(const std::string& part) const {
         for (std::size_t i = 0; i < lines.size(); ++i)
@@ -52,7 +53,7 @@ TEST_F(AdsControllerTest, RequestsAreIssuedBeforeTheSdkIsInitialised) {
     ASSERT_LT(init, lines.size());
     EXPECT_LT(banner, interstitial);
     EXPECT_LT(interstitial, init);
-    EXPECT_TRUE(MobileAds::iOSAppPauseOnBackground());
+    EXPECT_TRUE(MobileAds::iOSAppPauseOnBackground(net()));
 }
 
 TEST_F(AdsControllerTest, TestModeAndMissingSettingsUseTheTestIds) {
@@ -68,10 +69,10 @@ TEST_F(AdsControllerTest, TestModeAndMissingSettingsUseTheTestIds) {
         {"no settings", nullptr, "", AdsController::kTestBannerUnit, AdsController::kTestInterstitialUnit},
     };
     for (const auto& c : cases) {
-        OfflineAdNetwork::Shared().Reset();
+        net().Reset();
         auto* ads = MakeController(c.settings);
         EXPECT_EQ(ads->appId, c.appId) << c.name;
-        EXPECT_EQ(MobileAds::appId(), c.appId) << c.name;
+        EXPECT_EQ(MobileAds::appId(net()), c.appId) << c.name;
         ASSERT_TRUE(ads->bannerView) << c.name;
         EXPECT_EQ(ads->bannerView->unitId(), c.banner) << c.name;
         EXPECT_EQ(ads->adUnitIdBanner, c.banner) << c.name;
@@ -126,13 +127,13 @@ TEST_F(AdsControllerTest, ShowBeforeLoadedRequestsAFreshInterstitial) {
     ads->ShowInterstitialPortrait();
     EXPECT_NE(ads->interstitialP, first) << "the one still loading is replaced";
     EXPECT_EQ(first->state(), AdState::Destroyed);
-    EXPECT_EQ(OfflineAdNetwork::Shared().showingInterstitial(), nullptr);
+    EXPECT_EQ(net().showingInterstitial(), nullptr);
 
     Run(1.1);
     ASSERT_TRUE(ads->interstitialP->IsLoaded());
     auto loaded = ads->interstitialP;
     ads->ShowInterstitialPortrait();
-    EXPECT_EQ(OfflineAdNetwork::Shared().showingInterstitial(), loaded.get());
+    EXPECT_EQ(net().showingInterstitial(), loaded.get());
     EXPECT_NE(ads->interstitialP, loaded) << "a shown ad is no longer loaded, so a new one is on its way";
     Run(0.1);
     EXPECT_EQ(opened, 1);
@@ -154,8 +155,8 @@ TEST_F(AdsControllerTest, LandscapeShowDoesNothingBeforeItsFirstRequest) {
     int closed = 0;
     ads->OnAdClosedL.AddListener([&] { ++closed; });
     ads->ShowInterstitialLandscape();
-    ASSERT_NE(OfflineAdNetwork::Shared().showingInterstitial(), nullptr);
-    OfflineAdNetwork::Shared().showingInterstitial()->Close();
+    ASSERT_NE(net().showingInterstitial(), nullptr);
+    net().showingInterstitial()->Close();
     Run(0.1);
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(Logged("HandleAdClosed event received"));
@@ -207,8 +208,7 @@ TEST_F(AdsControllerTest, BannerOperationsWithoutABannerDoNothing) {
     ads->RequestBanner();
     ads->DestroyBanner();
     EXPECT_FALSE(ads->bannerView);
-    EXPECT_TRUE(OfflineAdNetwork::Shared().liveBanners().empty() ||
-                OfflineAdNetwork::Shared().liveBanners()[0]->state() == AdState::Destroyed);
+    EXPECT_TRUE(net().liveBanners().empty() || net().liveBanners()[0]->state() == AdState::Destroyed);
 }
 
 class BannerVisualizerTest : public AdsControllerTest {

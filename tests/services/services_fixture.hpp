@@ -7,6 +7,7 @@
 #include "engine/platform/device.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/sdk/main_loop.hpp"
+#include "engine/sdk/offline_ads.hpp"
 #include "services/register.hpp"
 #include "tests/engine/sdk/sdk_fixture.hpp"
 
@@ -23,12 +24,12 @@ class ServicesTest : public SdkTest {
         SdkTest::SetUp();
         engine::platform::Screen::Shared().Reset();
         engine::platform::SetNetworkReachable(true);
-        engine::sdk::ads::AdsBackendSettings s;
-        s.loadDelay = 1;
-        engine::sdk::ads::OfflineAdNetwork::Shared().SetSettings(s);
         world = std::make_unique<engine::World>();
         world->CreateScene("Main");
         InstallServices(*world);
+        engine::sdk::ads::AdsBackendSettings s;
+        s.loadDelay = 1;
+        engine::sdk::AdNetworkOf(*world).SetSettings(s);
     }
     void TearDown() override {
         world.reset();

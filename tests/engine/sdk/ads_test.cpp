@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/world.hpp"
 #include "engine/platform/input.hpp"
 #include "engine/platform/screen.hpp"
 #include "tests/engine/sdk/sdk_fixture.hpp"
@@ -17,6 +18,8 @@ class AdsTest : public SdkTest {
     void SetUp() override {
         SdkTest::SetUp();
         engine::platform::Screen::Shared().Reset();
+        world = std::make_unique<engine::World>();
+        network = &engine::sdk::AdNetworkOf(*world);
         AdsBackendSettings s;
         s.loadDelay = 1;
         s.fillRate = 1;
@@ -26,10 +29,11 @@ class AdsTest : public SdkTest {
         net().SetSettings(s);
     }
     void TearDown() override {
+        world.reset();
         engine::platform::Screen::Shared().Reset();
         SdkTest::TearDown();
     }
-    static OfflineAdNetwork& net() { return OfflineAdNetwork::Shared(); }
+    OfflineAdNetwork& net() { return *network; }
     // Counts every notification of an ad by name.
     static void Watch(Ad& ad, std::vector<std::string>& seen) {
         ad.OnAdLoaded.Subscribe([&seen](Ad&, const AdEventArgs&) { seen.push_back("loaded"); });
@@ -42,6 +46,9 @@ class AdsTest : public SdkTest {
     static AdRequest ChildRequest() {
         return AdRequest::Builder().AddTestDevice("SIMULATOR").TagForChildDirectedTreatment(true).Build();
     }
+
+    std::unique_ptr<engine::World> world;
+    OfflineAdNetwork* network = nullptr;
 };
 
 TEST(AdSizeTest, AnchoredAdaptiveHeightFollowsWidthWithinTheBounds) {
@@ -64,6 +71,8 @@ TEST(AdSizeTest, AnchoredAdaptiveHeightFollowsWidthWithinTheBounds) {
 }
 
 TEST(BannerRectTest, FixedPositionsSitOnTheCanvasEdges) {
+    engine::World world;
+    auto& network = engine::sdk::AdNetworkOf(world);
     const engine::Vec2 canvas{1080, 1920};
     struct Case {
         AdPosition position;
@@ -75,14 +84,14 @@ TEST(BannerRectTest, FixedPositionsSitOnTheCanvasEdges) {
         {AdPosition::Center, -300, -50},
     };
     for (const auto& c : cases) {
-        auto b = BannerView::Create("unit", {600, 100}, c.position);
+        auto b = BannerView::Create(network, "unit", {600, 100}, c.position);
         const auto r = b->CanvasRect(canvas);
         EXPECT_FLOAT_EQ(r.x, c.x) << static_cast<int>(c.position);
         EXPECT_FLOAT_EQ(r.y, c.y) << static_cast<int>(c.position);
         EXPECT_FLOAT_EQ(r.width, 600);
         EXPECT_FLOAT_EQ(r.height, 100);
     }
-    auto b = BannerView::Create("unit", {600, 100}, AdPosition::Top);
+    auto b = BannerView::Create(network, "unit", {600, 100}, AdPosition::Top);
     b->SetPosition(120, 40);
     EXPECT_FLOAT_EQ(b->CanvasRect(canvas).x, 120 - 300);
     EXPECT_FLOAT_EQ(b->CanvasRect(canvas).y, 40 - 50);
@@ -91,28 +100,28 @@ TEST(BannerRectTest, FixedPositionsSitOnTheCanvasEdges) {
 }
 
 TEST_F(AdsTest, RequestIsLoggedWithUnitDevicesAndChildFlag) {
-    auto ad = InterstitialAd::Create("unit-1");
+    auto ad = InterstitialAd::Create(net(), "unit-1");
     ad->LoadAd(ChildRequest());
     EXPECT_TRUE(
         Logged("Ad request: interstitial unit unit-1, test devices [SIMULATOR], child-directed true"));
 }
 
 TEST_F(AdsTest, LoadResolvesAfterTheDelayAndOnlyOnceInitialised) {
-    auto ad = InterstitialAd::Create("unit");
+    auto ad = InterstitialAd::Create(net(), "unit");
     std::vector<std::string> seen;
     Watch(*ad, seen);
     ad->LoadAd(ChildRequest());
     net().Pump(5);
     EXPECT_TRUE(seen.empty()) << "loads wait for the set-up";
-    MobileAds::Initialize("app");
+    MobileAds::Initialize(net(), "app");
     net().Pump(0);
     EXPECT_TRUE(ad->IsLoaded());
     EXPECT_EQ(seen, std::vector<std::string>{"loaded"});
 }
 
 TEST_F(AdsTest, DelayIsHonouredOnTheNetworkClock) {
-    MobileAds::Initialize("app");
-    auto ad = InterstitialAd::Create("unit");
+    MobileAds::Initialize(net(), "app");
+    auto ad = InterstitialAd::Create(net(), "unit");
     ad->LoadAd(ChildRequest());
     net().Pump(0.99);
     EXPECT_EQ(ad->state(), AdState::Loading);
@@ -124,8 +133,8 @@ TEST_F(AdsTest, NoFillFailsWithTheConfiguredMessage) {
     auto s = net().settings();
     s.fillRate = 0;
     net().SetSettings(s);
-    MobileAds::Initialize("app");
-    auto ad = InterstitialAd::Create("unit");
+    MobileAds::Initialize(net(), "app");
+    auto ad = InterstitialAd::Create(net(), "unit");
     std::vector<std::string> seen;
     Watch(*ad, seen);
     ad->LoadAd(ChildRequest());
@@ -138,12 +147,12 @@ TEST_F(AdsTest, FillRateRepeatsWithTheSeed) {
     auto s = net().settings();
     s.fillRate = 0.5f;
     net().SetSettings(s);
-    MobileAds::Initialize("app");
-    auto run = [] {
-        engine::Random::Shared().Seed(42);
+    MobileAds::Initialize(net(), "app");
+    auto run = [this] {
+        world->random().Seed(42);
         std::string outcomes;
         for (int i = 0; i < 20; ++i) {
-            auto ad = InterstitialAd::Create("unit");
+            auto ad = InterstitialAd::Create(net(), "unit");
             ad->LoadAd(AdRequest());
             net().Pump(2);
             outcomes += ad->IsLoaded() ? 'L' : 'F';
@@ -157,8 +166,8 @@ TEST_F(AdsTest, FillRateRepeatsWithTheSeed) {
 }
 
 TEST_F(AdsTest, ShowingTakesEveryTouchUntilTheCloseButton) {
-    MobileAds::Initialize("app");
-    auto ad = InterstitialAd::Create("unit");
+    MobileAds::Initialize(net(), "app");
+    auto ad = InterstitialAd::Create(net(), "unit");
     std::vector<std::string> seen;
     Watch(*ad, seen);
     ad->Show();
@@ -178,7 +187,7 @@ TEST_F(AdsTest, ShowingTakesEveryTouchUntilTheCloseButton) {
     std::int64_t frame = 1;
     input.InjectPointerDown({0, 0});
     input.InjectPointerUp({0, 0});
-    input.pointerFilter = [](const engine::platform::PointerInput& p) { return net().FilterPointer(p); };
+    input.pointerFilter = [this](const engine::platform::PointerInput& p) { return net().FilterPointer(p); };
     input.Update(frame++);
     net().Pump(0);
     EXPECT_EQ(reached, 0);
@@ -206,8 +215,8 @@ TEST_F(AdsTest, ShowingTakesEveryTouchUntilTheCloseButton) {
 
 TEST_F(AdsTest, BackKeyClosesTheShowingInterstitialAndNoKeyReachesTheAppUnderIt) {
     using engine::platform::Key;
-    MobileAds::Initialize("app");
-    auto ad = InterstitialAd::Create("unit");
+    MobileAds::Initialize(net(), "app");
+    auto ad = InterstitialAd::Create(net(), "unit");
     std::vector<std::string> seen;
     Watch(*ad, seen);
     ad->LoadAd(ChildRequest());
@@ -215,7 +224,7 @@ TEST_F(AdsTest, BackKeyClosesTheShowingInterstitialAndNoKeyReachesTheAppUnderIt)
 
     auto& input = engine::platform::Input::Shared();
     input.Reset();
-    input.keyFilter = [](int code) { return net().FilterKey(code); };
+    input.keyFilter = [this](int code) { return net().FilterKey(code); };
     std::int64_t frame = 1;
     // Held from before the ad: its release must still arrive, or the key stays held for good.
     input.InjectKeyDown(Key::Space);
@@ -248,10 +257,10 @@ TEST_F(AdsTest, BackKeyClosesTheShowingInterstitialAndNoKeyReachesTheAppUnderIt)
 }
 
 TEST_F(AdsTest, ClosedNotificationArrivesEvenWhenTheOwnerLetTheAdGo) {
-    MobileAds::Initialize("app");
+    MobileAds::Initialize(net(), "app");
     std::vector<std::string> seen;
     {
-        auto ad = InterstitialAd::Create("unit");
+        auto ad = InterstitialAd::Create(net(), "unit");
         Watch(*ad, seen);
         ad->LoadAd(ChildRequest());
         net().Pump(2);
@@ -264,8 +273,8 @@ TEST_F(AdsTest, ClosedNotificationArrivesEvenWhenTheOwnerLetTheAdGo) {
 }
 
 TEST_F(AdsTest, DestroyedBannerNeverLoads) {
-    MobileAds::Initialize("app");
-    auto b = BannerView::Create("unit", {1080, 168}, AdPosition::Top);
+    MobileAds::Initialize(net(), "app");
+    auto b = BannerView::Create(net(), "unit", {1080, 168}, AdPosition::Top);
     b->LoadAd(ChildRequest());
     b->Destroy();
     net().Pump(2);

@@ -28,15 +28,15 @@ class AdsRenderTest : public SdkTest {
         auto asset = engine::meta::LoadSettingsAsset("AdsBackend");
         ASSERT_TRUE(asset.As<AdsBackendSettings>());
         EXPECT_TRUE(asset.errors().empty());
-        OfflineAdNetwork::Shared().SetSettings(*asset.As<AdsBackendSettings>());
         world = std::make_unique<engine::World>();
         engine::platform::PlatformOptions o;
         o.width = 540;
         o.height = 960;
         o.clearColor = {0, 0, 0, 1};
         platform = &world->AddSystem<engine::platform::Platform>(*world, o);
-        engine::sdk::EnsureSdkSystem(*world);
-        MobileAds::Initialize("app");
+        network = &engine::sdk::AdNetworkOf(*world);
+        network->SetSettings(*asset.As<AdsBackendSettings>());
+        MobileAds::Initialize(*network, "app");
     }
     void TearDown() override {
         world.reset();
@@ -58,12 +58,13 @@ class AdsRenderTest : public SdkTest {
 
     std::unique_ptr<engine::World> world;
     engine::platform::Platform* platform = nullptr;
+    OfflineAdNetwork* network = nullptr;
 };
 
 TEST_F(AdsRenderTest, BannerAndInterstitialAreDrawnOverTheFrame) {
     ASSERT_TRUE(platform->ok());
     auto banner = BannerView::Create(
-        "unit", AdSize::AnchoredAdaptive(engine::platform::ScreenOrientation::Portrait, 1080),
+        *network, "unit", AdSize::AnchoredAdaptive(engine::platform::ScreenOrientation::Portrait, 1080),
         AdPosition::Bottom);
     banner->LoadAd(AdRequest());
     world->Advance(1.1, 1.0 / 60);
@@ -75,7 +76,7 @@ TEST_F(AdsRenderTest, BannerAndInterstitialAreDrawnOverTheFrame) {
     banner->Show();
     if (const char* out = std::getenv("ZB_ADS_SHOTS")) platform->Screenshot(std::string(out) + "/banner.png");
 
-    auto ad = InterstitialAd::Create("unit");
+    auto ad = InterstitialAd::Create(*network, "unit");
     ad->LoadAd(AdRequest());
     world->Advance(1.1, 1.0 / 60);
     ad->Show();

@@ -1,5 +1,5 @@
 #pragma once
-// A clean slate for the SDK backends: a fresh data folder, no ads, no listeners, and the app
+// A clean slate for the SDK backends: a fresh data folder, no listeners, and the app
 // log captured line by line.
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -22,8 +22,6 @@ inline void ResetSdk() {
     using namespace engine::sdk;
     WaitForBackgroundWork();
     DrainMainLoop();
-    ads::OfflineAdNetwork::Shared().Reset();
-    ads::OfflineAdNetwork::Shared().SetSettings({});
     analytics::ResetForTesting();
     messaging::ResetForTesting();
     links::ResetForTesting();
