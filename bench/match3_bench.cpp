@@ -77,7 +77,7 @@ struct Board {
     MatchGrid* grid = nullptr;
     Board() {
         engine::log::SetMinimumLevel(engine::log::Level::Error);
-        engine::Random::Shared().Seed(3);
+        world.random().Seed(3);
         world.SetSceneSource(&source);
         world.AddSystem<di::InjectionSystem>(world);
         world.AddSystem<engine::tween::Tweens>(world);

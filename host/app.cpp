@@ -26,9 +26,6 @@ App::App(const Options& options) : options_(options) {
     if (!options_.dataDir.empty()) engine::paths::SetDataFolder(options_.dataDir);
     engine::log::OpenFile(engine::paths::Join(engine::paths::DataFolder(), "zumbalo.log"));
     engine::StoredSettings::SetSharedFile(engine::paths::Join(engine::paths::DataFolder(), "settings.json"));
-    const std::uint64_t seed = options_.seedGiven ? options_.seed : engine::Random::EntropySeed();
-    engine::Random::Shared().Seed(seed);
-    engine::log::Info("seed {} (run with --seed {} to replay)", seed, seed);
     RegisterAllTypes();
     InstallCrashReporting(engine::paths::DataFolder());
 
@@ -39,6 +36,9 @@ App::App(const Options& options) : options_(options) {
     }
 
     world_ = std::make_unique<engine::World>();
+    const std::uint64_t seed = options_.seedGiven ? options_.seed : engine::Random::EntropySeed();
+    world_->random().Seed(seed);
+    engine::log::Info("seed {} (run with --seed {} to replay)", seed, seed);
     scenes_ = std::make_unique<engine::scene::SceneLibrary>(engine::paths::AssetsFolder());
     world_->SetSceneSource(scenes_.get());
 

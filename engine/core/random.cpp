@@ -69,9 +69,4 @@ std::uint64_t Random::EntropySeed() {
     }
 }
 
-Random& Random::Shared() {
-    static Random shared(1);
-    return shared;
-}
-
 }  // namespace engine

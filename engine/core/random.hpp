@@ -1,5 +1,5 @@
 #pragma once
-// The one seedable random generator of the app. Every draw goes through it, so a seeded
+// The seedable random generator a world owns. Every draw goes through it, so a seeded
 // run repeats exactly; the mapping to ranges is ours, not the standard library's, so the
 // sequence is the same on every platform.
 #include <cstdint>
@@ -19,8 +19,6 @@ public:
     float Value();
     std::uint64_t NextU64();
 
-    // The app-wide generator.
-    static Random& Shared();
     // A fresh seed from the operating system's entropy, so every launch deals a new game.
     static std::uint64_t EntropySeed();
 

@@ -90,7 +90,8 @@ public:
     void Tick(double realDelta);
     // Runs frames on a stepped clock until `seconds` of real time have passed.
     void Advance(double seconds, double step);
-    Random& random() { return Random::Shared(); }
+    // The world's one generator: seeded, every draw of a run repeats.
+    Random& random() { return random_; }
 
     // --- objects -----------------------------------------------------------------------
     // A new object under parent, or a root of `scene` (default: the active scene).
@@ -196,6 +197,7 @@ private:
     };
 
     Time time_;
+    Random random_;
     double accumulator_ = 0;
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<Scene>> scenes_;

@@ -54,7 +54,7 @@ void ParticleSystem::Rewind() {
 }
 
 void ParticleSystem::Emit(int count) {
-    Random& random = Random::Shared();
+    Random& random = world().random();
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
         const float half = std::clamp(spreadAngle, 0.0f, 360.0f) / 2;
         const float angle = (90.0f + random.Range(-half, half)) * kPi / 180.0f;

@@ -110,8 +110,9 @@ class PunchDriver final : public OffsetDriver {
 class ShakeDriver final : public OffsetDriver {
   public:
     ShakeDriver(std::function<Vec3()> get, std::function<void(Vec3)> set, float duration, Vec3 strength,
-                ShakeOptions options)
+                ShakeOptions options, Random& random)
         : OffsetDriver(std::move(get), std::move(set)),
+          random_(random),
           duration_(duration),
           strength_(strength),
           options_(options) {}
@@ -122,7 +123,7 @@ class ShakeDriver final : public OffsetDriver {
         const int count =
             std::max(1, static_cast<int>(std::lround(std::max(0, options_.vibrato) * duration_)));
         const float randomness = std::clamp(options_.randomness, 0.0f, 180.0f);
-        Random& random = Random::Shared();
+        Random& random = random_;
         points_.assign(1, Vec3{});
         const float first = random.Range(0.0f, 360.0f);
         const float zSign = random.Value() < 0.5f ? -1.0f : 1.0f;
@@ -149,11 +150,16 @@ class ShakeDriver final : public OffsetDriver {
     }
 
   private:
+    Random& random_;  // the target's world's, which outlives its tweens
     float duration_;
     Vec3 strength_;
     ShakeOptions options_;
     std::vector<Vec3> points_;
 };
+
+Random& RandomOf(Transform& t) {
+    return t.gameObject().world().random();
+}
 
 Tweens* SystemOf(World* world) {
     Tweens* tweens = world ? world->GetSystem<Tweens>() : nullptr;
@@ -336,9 +342,10 @@ Tween DoPunchRotation(Transform& t, Vec3 punch, float duration, int vibrato, flo
 }
 
 Tween DoShakePosition(Transform& t, float duration, Vec3 strength, ShakeOptions options) {
-    return LaunchOffset(
-        t, std::make_unique<ShakeDriver>(LocalPosition(t), SetLocalPosition(t), duration, strength, options),
-        duration);
+    return LaunchOffset(t,
+                        std::make_unique<ShakeDriver>(LocalPosition(t), SetLocalPosition(t), duration,
+                                                      strength, options, RandomOf(t)),
+                        duration);
 }
 
 Tween DoShakePosition(Transform& t, float duration, float strength, ShakeOptions options) {
@@ -346,9 +353,10 @@ Tween DoShakePosition(Transform& t, float duration, float strength, ShakeOptions
 }
 
 Tween DoShakeScale(Transform& t, float duration, Vec3 strength, ShakeOptions options) {
-    return LaunchOffset(
-        t, std::make_unique<ShakeDriver>(LocalScale(t), SetLocalScale(t), duration, strength, options),
-        duration);
+    return LaunchOffset(t,
+                        std::make_unique<ShakeDriver>(LocalScale(t), SetLocalScale(t), duration, strength,
+                                                      options, RandomOf(t)),
+                        duration);
 }
 
 Tween DoShakeScale(Transform& t, float duration, float strength, ShakeOptions options) {
@@ -356,9 +364,10 @@ Tween DoShakeScale(Transform& t, float duration, float strength, ShakeOptions op
 }
 
 Tween DoShakeRotation(Transform& t, float duration, Vec3 strength, ShakeOptions options) {
-    return LaunchOffset(
-        t, std::make_unique<ShakeDriver>(LocalEuler(t), SetLocalEuler(t), duration, strength, options),
-        duration);
+    return LaunchOffset(t,
+                        std::make_unique<ShakeDriver>(LocalEuler(t), SetLocalEuler(t), duration, strength,
+                                                      options, RandomOf(t)),
+                        duration);
 }
 
 Tween DoShakeRotation(Transform& t, float duration, float strength, ShakeOptions options) {

@@ -69,8 +69,8 @@ struct ShakeOptions {
 };
 
 // A shake moves the value through random offsets no larger than the strength on each axis and
-// ends exactly at the start value. The offsets are drawn from Random::Shared() when the shake
-// starts, so a seeded run repeats. A float strength shakes the axes a 2D scene sees: x and y of
+// ends exactly at the start value. The offsets are drawn from the target's world's generator when
+// the shake starts, so a seeded run repeats. A float strength shakes the axes a 2D scene sees: x and y of
 // a position or scale, z of a rotation. Positions and rotations are local.
 Tween DoShakePosition(Transform& transform, float duration, float strength, ShakeOptions options = {});
 Tween DoShakePosition(Transform& transform, float duration, Vec3 strength, ShakeOptions options = {});

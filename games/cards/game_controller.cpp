@@ -26,7 +26,9 @@ int PictureId(const engine::Sprite& picture) {
     return it->second;
 }
 
-int GameController::Draw(int count) { return engine::Random::Shared().Range(0, count); }
+int GameController::Draw(int count) {
+    return world().random().Range(0, count);
+}
 
 void GameController::Awake() {
     gridLayoutDifficult[static_cast<int>(DifficultLevel::Easy)] = gridLayoutEasy;
@@ -157,7 +159,7 @@ void GameController::SetUpCards() {
     }
     const int chosen = static_cast<int>(imagesID.size());
     for (int i = 0; i < idCount && i < chosen; ++i) imagesID.push_back(imagesID[static_cast<std::size_t>(i)]);
-    imagesID = ShuffleList(imagesID);
+    imagesID = ShuffleList(imagesID, world().random());
     StartRoutine(InitializeCards(), "InitializeCards");
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/assets.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/random.hpp"
 #include "engine/meta/bound_event.hpp"
 #include "engine/routine/routine.hpp"
 #include "games/cards/card_pieces.hpp"
@@ -93,7 +94,7 @@ public:
 
     // A shuffled copy: every position in turn swaps with any position of the whole list.
     template <typename T>
-    static std::vector<T> ShuffleList(const std::vector<T>& list);
+    static std::vector<T> ShuffleList(const std::vector<T>& list, engine::Random& random);
 
     engine::Routine InitializeCards();
     engine::Routine DisplayCards();
@@ -113,15 +114,15 @@ private:
     void DisableStarts();
     void SetBoardInteractable(bool on);
     engine::GameObject* CurrentContainer() const;
-    static int Draw(int count);
+    int Draw(int count);
 };
 
 template <typename T>
-std::vector<T> GameController::ShuffleList(const std::vector<T>& list) {
+std::vector<T> GameController::ShuffleList(const std::vector<T>& list, engine::Random& random) {
     std::vector<T> out = list;
     const int n = static_cast<int>(out.size());
     for (int p = 0; p < n; ++p) {
-        const int r = Draw(n);
+        const int r = random.Range(0, n);
         std::swap(out[static_cast<std::size_t>(p)], out[static_cast<std::size_t>(r)]);
     }
     return out;

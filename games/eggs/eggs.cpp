@@ -22,7 +22,8 @@ using engine::ui::Image;
 
 void Colors::AssignColors(Image* image) {
     if (!image || colorsEgg.empty()) return;
-    image->SetColor(colorsEgg[static_cast<std::size_t>(Random::Shared().Range(0, static_cast<int>(colorsEgg.size())))]);
+    image->SetColor(
+        colorsEgg[static_cast<std::size_t>(world().random().Range(0, static_cast<int>(colorsEgg.size())))]);
 }
 
 void Colors::ValidateColors(Image* colorEgg, Image* colorFloor) {
@@ -74,7 +75,7 @@ void OriginPoints::InizializatePosition(Image* image) {
         engine::log::Error("OriginPoints on {} has no spawn points", gameObject().Path());
         return;
     }
-    const int pick = Random::Shared().Range(0, static_cast<int>(rectOriPoints.size()));
+    const int pick = world().random().Range(0, static_cast<int>(rectOriPoints.size()));
     Image* point = rectOriPoints[static_cast<std::size_t>(pick)].Get();
     if (!point) return;
     const engine::Vec3 p = point->transform().localPosition();
@@ -105,7 +106,7 @@ void MoveEgg::RandomObject() {
     if (!f) return;
     const engine::Vec3 fp = f->transform().localPosition();
     const float w = f->transform().size().x;
-    x = Random::Shared().Range(fp.x - w / kTargetSpread, fp.x + w / kTargetSpread);
+    x = world().random().Range(fp.x - w / kTargetSpread, fp.x + w / kTargetSpread);
     y = fp.y - kBelowFloor;
     vector = {x, y, 0};
 }
@@ -269,7 +270,7 @@ void GeneratorObjects::ResetPosition() {
 engine::Routine GeneratorObjects::RandomInstanceObstacle() {
     co_await engine::WaitSeconds{timeInitial};
     while (live) {
-        const float px = Random::Shared().Range(pointLeft, pointRight);
+        const float px = world().random().Range(pointLeft, pointRight);
         if (static_cast<std::size_t>(countObstacle) < objects.size())
             if (Image* image = objects[static_cast<std::size_t>(countObstacle)].Get()) {
                 image->SetEnabled(true);

@@ -108,7 +108,7 @@ void UIPoolableScore::SetUp(int points, bool isBonused) {
     text->color = isBonused ? bonusColor : Color::White();
     if (isBonused) {
         Vec3 angles = text->transform().localEulerAngles();
-        const int tilt = engine::Random::Shared().Range(-kLabelTiltDegrees, kLabelTiltDegrees);
+        const int tilt = world().random().Range(-kLabelTiltDegrees, kLabelTiltDegrees);
         angles.z += static_cast<float>(tilt);
         text->transform().SetLocalEulerAngles(angles);
     }

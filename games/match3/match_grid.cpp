@@ -106,8 +106,8 @@ void MatchGrid::FindAvailablePlays() {
     }
     if (forcedPlayTry < n * n) return;
     // Single changes did not help: a full row of one kind is always a play.
-    const int row = engine::Random::Shared().Range(0, n);
-    const int kind = engine::Random::Shared().Range(0, KindCount());
+    const int row = world().random().Range(0, n);
+    const int kind = world().random().Range(0, KindCount());
     for (int x = 0; x < n; ++x)
         if (MatchItem* tile = At(x, row)) tile->SetItem(kind);
     forcedPlayTry = 0;
@@ -116,9 +116,9 @@ void MatchGrid::FindAvailablePlays() {
 void MatchGrid::ForcePlay() {
     const int n = static_cast<int>(grid.size());
     // The last column and the top row are never picked.
-    const int cx = engine::Random::Shared().Range(0, n - 1);
-    const int cy = engine::Random::Shared().Range(0, n - 1);
-    const int kind = engine::Random::Shared().Range(0, KindCount());
+    const int cx = world().random().Range(0, n - 1);
+    const int cy = world().random().Range(0, n - 1);
+    const int kind = world().random().Range(0, KindCount());
     Plays discarded;
     if (!HasPlay(cx, cy, discarded))
         if (MatchItem* tile = At(cx, cy)) tile->SetItem(kind);
@@ -193,8 +193,8 @@ void MatchGrid::OnDisable() {
 
 engine::Routine MatchGrid::Initialize(std::function<void()> matchStarted) {
     co_await WaitSeconds{(settings ? settings->startDelayInMilli : 0) / 1000.0};
-    const int xDelay = engine::Random::Shared().Range(15, 30);
-    const int yDelay = engine::Random::Shared().Range(15, 30);
+    const int xDelay = world().random().Range(15, 30);
+    const int yDelay = world().random().Range(15, 30);
     co_await RefillUnmatched(xDelay, yDelay);
     FindAvailablePlays();
     isTransitioning = false;

@@ -4,8 +4,8 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
-#include "engine/core/random.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/core/world.hpp"
 #include "engine/fx/particle_system.hpp"
 #include "engine/tween/shortcuts.hpp"
 #include "engine/ui/widgets.hpp"
@@ -91,10 +91,10 @@ void MatchItem::OnSpawned(engine::di::Pool<MatchItem>* fromPool) {
     isMatched = false;
     pool = fromPool;
     const int kinds = settings ? static_cast<int>(settings->items.size()) : 0;
-    item = engine::Random::Shared().Range(0, kinds);
+    item = world().random().Range(0, kinds);
     if (kinds == 0) item = -1;
     gameObject().name = "[" + std::to_string(X()) + ", " + std::to_string(Y()) + "]";
-    hasBonus = settings && engine::Random::Shared().Value() < settings->timeBonusProbability;
+    hasBonus = settings && world().random().Value() < settings->timeBonusProbability;
     UpdateItemVisual();
 }
 

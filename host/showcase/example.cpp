@@ -1,7 +1,7 @@
 #include "host/showcase/example.hpp"
 
 #include "engine/core/game_object.hpp"
-#include "engine/core/random.hpp"
+#include "engine/core/world.hpp"
 #include "engine/tween/shortcuts.hpp"
 #include "engine/ui/widgets.hpp"
 
@@ -12,7 +12,7 @@ void ExampleWalker::OnEnable() { StartRoutine(std::string("Walk")); }
 engine::Routine ExampleWalker::Walk() {
     for (;;) {
         co_await engine::WaitSeconds{pause};
-        engine::Random& random = engine::Random::Shared();
+        engine::Random& random = world().random();
         const engine::Vec3 to{random.Range(-area.x, area.x), random.Range(-area.y, area.y), 0};
         engine::tween::DoLocalMove(transform(), to, stepDuration)
             .SetEase(engine::tween::Ease::OutBack)

@@ -6,7 +6,7 @@
 #include <regex>
 
 #include "engine/core/log.hpp"
-#include "engine/core/random.hpp"
+#include "engine/core/world.hpp"
 #include "host/app.hpp"
 
 namespace {
@@ -34,7 +34,7 @@ Launch Start(std::optional<unsigned long long> seed) {
     });
     host::App app(o);
     engine::log::RemoveListener(listener);
-    for (auto& d : launch.firstDraws) d = engine::Random::Shared().NextU64();
+    for (auto& d : launch.firstDraws) d = app.world().random().NextU64();
     std::smatch m;
     if (std::regex_match(launch.seedLine, m,
                          std::regex(R"(seed (\d+) \(run with --seed (\d+) to replay\))")) &&

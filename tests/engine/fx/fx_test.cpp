@@ -39,7 +39,7 @@ struct Fx : testing::Test {
 };
 
 TEST_F(Fx, BurstLivesItsLifetimeThenTheEmitterStops) {
-    Random::Shared().Seed(3);
+    world.random().Seed(3);
     auto* ps = object->AddComponent<fx::ParticleSystem>();
     ps->burstCount = 12;
     ps->startLifetime = 0.5f;
@@ -82,7 +82,7 @@ TEST_F(Fx, HiddenEmitterClearsItsParticles) {
 // A pooled emitter is played first and put in place afterwards, in the same frame: its burst
 // must leave from the new place, and once out its particles stay where they flew.
 TEST_F(Fx, ABurstLeavesFromWhereTheEmitterIsAtItsFirstStep) {
-    Random::Shared().Seed(5);
+    world.random().Seed(5);
     auto* ps = object->AddComponent<fx::ParticleSystem>();
     ps->playOnAwake = false;
     ps->startSpeed = 100;

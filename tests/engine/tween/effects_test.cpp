@@ -250,7 +250,7 @@ TEST_F(Shaking, StaysWithinItsStrengthAndEndsAtTheStart) {
         {"one axis", {0, 6, 0}, {.vibrato = 10, .randomness = 0, .snapping = false, .fadeOut = true}},
     };
     const Vec3 start{100, 200, 5};
-    Random::Shared().Seed(3);
+    world.random().Seed(3);
     for (const ShakeCase& c : cases) {
         const std::vector<Vec3> seen = Shake(world, box_t(), start, c.strength, c.options);
         float reach = 0;
@@ -281,11 +281,11 @@ TEST_F(Shaking, StaysWithinItsStrengthAndEndsAtTheStart) {
 
 TEST_F(Shaking, ASeededShakeRepeatsExactly) {
     const ShakeOptions options{.vibrato = 50, .randomness = 90, .snapping = false, .fadeOut = true};
-    Random::Shared().Seed(42);
+    world.random().Seed(42);
     const auto first = Shake(world, box_t(), {0, 0, 0}, {10, 10, 0}, options);
-    Random::Shared().Seed(42);
+    world.random().Seed(42);
     const auto again = Shake(world, box_t(), {0, 0, 0}, {10, 10, 0}, options);
-    Random::Shared().Seed(43);
+    world.random().Seed(43);
     const auto other = Shake(world, box_t(), {0, 0, 0}, {10, 10, 0}, options);
     EXPECT_EQ(first, again);
     EXPECT_NE(first, other);
@@ -293,7 +293,7 @@ TEST_F(Shaking, ASeededShakeRepeatsExactly) {
 
 TEST_F(Shaking, AFloatStrengthTurnsARotationAboutZOnly) {
     box_t().SetLocalEulerAngles({0, 0, 30});
-    Random::Shared().Seed(5);
+    world.random().Seed(5);
     DoShakeRotation(box_t(), 0.5f, 15.0f);
     float reach = 0;
     for (int frame = 0; frame < 25; ++frame) {

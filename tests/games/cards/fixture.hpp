@@ -32,8 +32,8 @@ protected:
 
     void SetUp() override {
         RegisterOnce();
-        Random::Shared().Seed(7);
         world = std::make_unique<World>();
+        world->random().Seed(7);
         world->CreateScene("Test");
         root = world->CreateObject("Cards");
         root->SetActive(false);  // the game wakes once its fields are in place, as after a load

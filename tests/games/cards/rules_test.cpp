@@ -48,26 +48,26 @@ TEST(CardShuffle, SwapsEachPositionWithAnyPositionAndLeavesTheArgument) {
     for (int i = 0; i < 12; ++i) list.push_back(i);
     const std::vector<int> original = list;
 
-    engine::Random::Shared().Seed(42);
+    engine::Random random(42);
     std::vector<int> expected = list;
     for (std::size_t p = 0; p < expected.size(); ++p)
-        std::swap(expected[p], expected[static_cast<std::size_t>(engine::Random::Shared().Range(0, 12))]);
+        std::swap(expected[p], expected[static_cast<std::size_t>(random.Range(0, 12))]);
 
-    engine::Random::Shared().Seed(42);
-    const std::vector<int> shuffled = GameController::ShuffleList(list);
+    random.Seed(42);
+    const std::vector<int> shuffled = GameController::ShuffleList(list, random);
     EXPECT_EQ(shuffled, expected);
     EXPECT_EQ(list, original);
-    EXPECT_TRUE(GameController::ShuffleList(std::vector<int>{}).empty());
+    EXPECT_TRUE(GameController::ShuffleList(std::vector<int>{}, random).empty());
 }
 
 // A draw over the whole list is not uniform, unlike Fisher-Yates' 1 in 3 for every cell.
 TEST(CardShuffle, IsNotUniformLikeFisherYates) {
-    engine::Random::Shared().Seed(5);
+    engine::Random random(5);
     const std::vector<int> list{0, 1, 2};
     int counts[3][3] = {};
     constexpr int kRuns = 30000;
     for (int k = 0; k < kRuns; ++k) {
-        const auto s = GameController::ShuffleList(list);
+        const auto s = GameController::ShuffleList(list, random);
         for (int p = 0; p < 3; ++p) ++counts[p][s[static_cast<std::size_t>(p)]];
     }
     // Of the 27 equally likely draw sequences, 10 put 1 first and 8 leave it in the middle.

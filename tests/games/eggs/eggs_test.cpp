@@ -51,7 +51,7 @@ struct Witness : engine::Component {
 class EggsGame : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Random::Shared().Seed(7);
+        world.random().Seed(7);
         world.CreateScene("RainingEggs");
         world.AddSystem<engine::tween::Tweens>(world);
         world.AddSystem<engine::physics::PhysicsSystem>(world);

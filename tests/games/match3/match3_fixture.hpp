@@ -112,7 +112,7 @@ struct Match3Scene : testing::Test {
     bool withHud = false;
 
     Match3Scene() {
-        engine::Random::Shared().Seed(7);
+        world.random().Seed(7);
         engine::platform::Input::Shared().Reset();
         dataFolder = (std::filesystem::temp_directory_path() / ("zb-m3-" + std::to_string(::getpid()))).string();
         std::filesystem::create_directories(dataFolder);

@@ -78,11 +78,11 @@ struct Match3Look : testing::Test {
         dataFolder = (fs::temp_directory_path() / ("zb-m3-look-" + std::to_string(::getpid()))).string();
         fs::create_directories(dataFolder);
         engine::StoredSettings::SetSharedFile(dataFolder + "/settings.json");
-        engine::Random::Shared().Seed(1);
         engine::platform::Screen::Shared().Reset();
         engine::platform::Input::Shared().Reset();
 
         world = std::make_unique<engine::World>();
+        world->random().Seed(1);
         scenes = std::make_unique<engine::scene::SceneLibrary>(ZB_TEST_ASSETS);
         world->SetSceneSource(scenes.get());
         engine::platform::PlatformOptions po;
