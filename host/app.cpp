@@ -7,7 +7,6 @@
 #include "engine/core/log.hpp"
 #include "engine/core/paths.hpp"
 #include "engine/core/random.hpp"
-#include "engine/core/stored_settings.hpp"
 #include "engine/core/world.hpp"
 #include "engine/di/installer.hpp"
 #include "engine/physics/physics_system.hpp"
@@ -25,7 +24,6 @@ namespace host {
 App::App(const Options& options) : options_(options) {
     if (!options_.dataDir.empty()) engine::paths::SetDataFolder(options_.dataDir);
     engine::log::OpenFile(engine::paths::Join(engine::paths::DataFolder(), "zumbalo.log"));
-    engine::StoredSettings::SetSharedFile(engine::paths::Join(engine::paths::DataFolder(), "settings.json"));
     RegisterAllTypes();
     InstallCrashReporting(engine::paths::DataFolder());
 
@@ -38,6 +36,7 @@ App::App(const Options& options) : options_(options) {
     world_ = std::make_unique<engine::World>();
     const std::uint64_t seed = options_.seedGiven ? options_.seed : engine::Random::EntropySeed();
     world_->random().Seed(seed);
+    world_->UseSettingsFile(engine::paths::Join(engine::paths::DataFolder(), "settings.json"));
     engine::log::Info("seed {} (run with --seed {} to replay)", seed, seed);
     scenes_ = std::make_unique<engine::scene::SceneLibrary>(engine::paths::AssetsFolder());
     world_->SetSceneSource(scenes_.get());

@@ -24,6 +24,9 @@ public:
     GameObject& gameObject() const { return *gameObject_; }
     Transform& transform() const;
     World& world() const;
+    // False for a component made on its own, outside any object (a type's field defaults):
+    // it has no object and no world, so getters that read the world must not ask it.
+    bool attached() const { return gameObject_ != nullptr; }
 
     // The component's own switch. A disabled component gets no frame hooks; its routines go on
     // (only deactivating its object stops them).

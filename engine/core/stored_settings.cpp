@@ -2,11 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include <memory>
-
 #include "engine/core/atomic_file.hpp"
 #include "engine/core/log.hpp"
-#include "engine/core/paths.hpp"
 
 namespace engine {
 
@@ -87,23 +84,6 @@ void StoredSettings::Save() const {
             doc[key] = {{"type", "string"}, {"value", std::get<std::string>(entry)}};
     }
     if (!WriteFileAtomic(path_, doc.dump(2))) log::Error("stored settings could not be saved to {}", path_);
-}
-
-namespace {
-std::unique_ptr<StoredSettings>& SharedSlot() {
-    static std::unique_ptr<StoredSettings> slot;
-    return slot;
-}
-}  // namespace
-
-StoredSettings& StoredSettings::Shared() {
-    auto& slot = SharedSlot();
-    if (!slot) slot = std::make_unique<StoredSettings>(paths::Join(paths::DataFolder(), "settings.json"));
-    return *slot;
-}
-
-void StoredSettings::SetSharedFile(const std::string& filePath) {
-    SharedSlot() = std::make_unique<StoredSettings>(filePath);
 }
 
 }  // namespace engine

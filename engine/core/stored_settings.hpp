@@ -25,10 +25,6 @@ public:
 
     const std::string& filePath() const { return path_; }
 
-    // The app's store in the data folder ("settings.json"); replaced by SetShared in tests.
-    static StoredSettings& Shared();
-    static void SetSharedFile(const std::string& filePath);
-
 private:
     using Entry = std::variant<int, float, std::string>;
     void Save() const;

@@ -4,6 +4,7 @@
 
 #include "engine/core/errors.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/paths.hpp"
 #include "engine/meta/registry.hpp"
 
 namespace engine {
@@ -52,6 +53,16 @@ World::~World() {
 }
 
 World* World::Current() { return gCurrent; }
+
+StoredSettings& World::settings() {
+    if (!settings_)
+        settings_ = std::make_unique<StoredSettings>(paths::Join(paths::DataFolder(), "settings.json"));
+    return *settings_;
+}
+
+void World::UseSettingsFile(std::string filePath) {
+    settings_ = std::make_unique<StoredSettings>(std::move(filePath));
+}
 
 // --- lifecycle ------------------------------------------------------------------------------
 

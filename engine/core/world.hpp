@@ -33,6 +33,7 @@
 #include "engine/core/object.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/core/stored_settings.hpp"
 #include "engine/core/time.hpp"
 #include "engine/routine/scheduler.hpp"
 
@@ -92,6 +93,10 @@ public:
     void Advance(double seconds, double step);
     // The world's one generator: seeded, every draw of a run repeats.
     Random& random() { return random_; }
+    // The world's stored settings: "settings.json" in the data folder, opened on first use,
+    // unless UseSettingsFile named another file first.
+    StoredSettings& settings();
+    void UseSettingsFile(std::string filePath);
 
     // --- objects -----------------------------------------------------------------------
     // A new object under parent, or a root of `scene` (default: the active scene).
@@ -198,6 +203,7 @@ private:
 
     Time time_;
     Random random_;
+    std::unique_ptr<StoredSettings> settings_;
     double accumulator_ = 0;
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<Scene>> scenes_;

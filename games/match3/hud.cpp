@@ -162,7 +162,9 @@ engine::Routine ResetMatch3::EnableWhenLoaded() {
 
 namespace Zumbalo::Match3::UI {
 
-int UIMatch3HUD::TopScore() { return engine::StoredSettings::Shared().GetInt(kTopScoreKey, 0); }
+int UIMatch3HUD::TopScore() const {
+    return attached() ? world().settings().GetInt(kTopScoreKey, 0) : 0;
+}
 
 void UIMatch3HUD::Inject(const engine::di::Container& c) {
     settings = c.Resolve<Match3Settings>();
@@ -350,7 +352,7 @@ void UIMatch3HUD::OnMatchEndStarted() {
 void UIMatch3HUD::OnMatchEndFinished() {
     if (!match3) return;
     const int score = match3->Score();
-    if (TopScore() < score) engine::StoredSettings::Shared().SetInt(kTopScoreKey, score);
+    if (TopScore() < score) world().settings().SetInt(kTopScoreKey, score);
     if (finalScore) finalScore->text = "PUNTAJE\n" + FormatN0(score);
     if (finalTopScore) finalTopScore->text = "TOP\n" + FormatN0(TopScore());
     StartRoutine(DelayedEnd(), "DelayedEnd");

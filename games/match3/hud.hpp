@@ -99,7 +99,8 @@ public:
     UIPoolableScore::Factory* scoreFactory = nullptr;
     engine::Handle<Detail::ResetMatch3> resetMatch3;
 
-    static int TopScore();
+    // The best score stored in the world's settings (0 outside any world).
+    int TopScore() const;
 
     void Inject(const engine::di::Container& c) override;
     void PostInject(const engine::di::Container& c) override;

@@ -123,7 +123,7 @@ void RegisterMatch3Types() {
         .Field("colorCombo5", &UIMatch3HUD::colorCombo5)
         .Field("gridTransform", &UIMatch3HUD::gridTransform)
         .Property<int>("lastCombo", [](const UIMatch3HUD& h) { return h.lastCombo; }, nullptr)
-        .Property<int>("TopScore", [](const UIMatch3HUD&) { return UIMatch3HUD::TopScore(); }, nullptr)
+        .Property<int>("TopScore", [](const UIMatch3HUD& h) { return h.TopScore(); }, nullptr)
         .Property<int>("Score", [](const UIMatch3HUD& h) { return h.match3 ? h.match3->Score() : 0; }, nullptr)
         .Property<int>(
             "CurrentCombo", [](const UIMatch3HUD& h) { return h.match3 ? h.match3->CurrentCombo() : 0; }, nullptr)

@@ -94,13 +94,13 @@ TEST_F(Hud, TheBestScoreIsKeptAndShownOnTheEndScreen) {
         int stored, score, best;
     };
     for (const Case c : {Case{700, 500, 700}, Case{500, 500, 500}, Case{500, 900, 900}, Case{0, 0, 0}}) {
-        engine::StoredSettings::Shared().DeleteAll();
-        if (c.stored) engine::StoredSettings::Shared().SetInt("TopScore", c.stored);
+        world.settings().DeleteAll();
+        if (c.stored) world.settings().SetInt("TopScore", c.stored);
         Load();
         Run(0.1);
         game()->score = c.score;
         game()->MatchEndFinished().Invoke();
-        EXPECT_EQ(UIMatch3HUD::TopScore(), c.best);
+        EXPECT_EQ(hud()->TopScore(), c.best);
         EXPECT_EQ(Text(hud()->finalScore), "PUNTAJE\n" + m3::FormatN0(c.score));
         EXPECT_EQ(Text(hud()->finalTopScore), "TOP\n" + m3::FormatN0(c.best));
         EXPECT_FALSE(hud()->endFinishAnim->activeSelf());

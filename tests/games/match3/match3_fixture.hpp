@@ -116,8 +116,8 @@ struct Match3Scene : testing::Test {
         engine::platform::Input::Shared().Reset();
         dataFolder = (std::filesystem::temp_directory_path() / ("zb-m3-" + std::to_string(::getpid()))).string();
         std::filesystem::create_directories(dataFolder);
-        engine::StoredSettings::SetSharedFile(dataFolder + "/settings.json");
-        engine::StoredSettings::Shared().DeleteAll();
+        world.UseSettingsFile(dataFolder + "/settings.json");
+        world.settings().DeleteAll();
         world.SetSceneSource(&source);
         world.AddSystem<di::InjectionSystem>(world);
         world.AddSystem<engine::tween::Tweens>(world);

@@ -77,12 +77,12 @@ struct Match3Look : testing::Test {
         RegisterMatch3Types();
         dataFolder = (fs::temp_directory_path() / ("zb-m3-look-" + std::to_string(::getpid()))).string();
         fs::create_directories(dataFolder);
-        engine::StoredSettings::SetSharedFile(dataFolder + "/settings.json");
         engine::platform::Screen::Shared().Reset();
         engine::platform::Input::Shared().Reset();
 
         world = std::make_unique<engine::World>();
         world->random().Seed(1);
+        world->UseSettingsFile(dataFolder + "/settings.json");
         scenes = std::make_unique<engine::scene::SceneLibrary>(ZB_TEST_ASSETS);
         world->SetSceneSource(scenes.get());
         engine::platform::PlatformOptions po;
