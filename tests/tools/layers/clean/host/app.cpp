@@ -1,0 +1,2 @@
+#include "games/bird/bird.hpp"
+#include "tests/support/temp_folder.hpp"
