@@ -24,12 +24,15 @@ set(layers
   "app"
   "games/*"
   "host"
-  "tools")
-set(tops engine services app games host tools)
+  "tools"
+  "tests bench fuzz")
+# The folders whose files are checked; tests, benchmarks and fuzz harnesses may include anything.
+set(checked_tops engine services app games host tools)
+set(tops ${checked_tops} tests bench fuzz)
 
 # The module and layer of a path relative to ROOT; module is empty when the path lies outside
-# the layers (tests, bench, fuzz, a third-party header), and "unknown" for an engine folder
-# missing from the table.
+# the layers (a system or third-party header), and "unknown" for an engine folder missing from
+# the table.
 function(module_of path out_module out_layer)
   string(REPLACE "/" ";" parts "${path}")
   list(LENGTH parts count)
@@ -71,7 +74,7 @@ function(module_of path out_module out_layer)
 endfunction()
 
 set(globs)
-foreach(top IN LISTS tops)
+foreach(top IN LISTS checked_tops)
   foreach(ext hpp cpp h)
     list(APPEND globs "${ROOT}/${top}/*.${ext}")
   endforeach()

@@ -1,2 +1,1 @@
 #include "games/bird/bird.hpp"
-#include "tests/support/temp_folder.hpp"
