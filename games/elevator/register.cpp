@@ -64,9 +64,11 @@ void RegisterPlayField() {
         .Field("isLeft", &GeneratorGeneral::isLeft)
         .Field("objectVelocity", &GeneratorGeneral::objectVelocity)
         .Field("timeSignal", &GeneratorGeneral::timeSignal)
+        .Op("VerifiDirection", &GeneratorGeneral::VerifiDirection)
         .Routine("RandomInstanceObject", &GeneratorGeneral::RandomInstanceObject);
     Register<GeneratorFruits, Generator>("Zumbalo.ElevatorOfPipo.GeneratorFruits")
         .Field("velocityFruit", &GeneratorFruits::velocityFruit)
+        .Op("MoveFruit", &GeneratorFruits::MoveFruit)
         .Routine("RandomInstanceObject", &GeneratorFruits::RandomInstanceObject);
     Register<SignalObject, engine::Component>("Zumbalo.ElevatorOfPipo.SignalObject")
         .Field("imageSignal", &SignalObject::imageSignal)

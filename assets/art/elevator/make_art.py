@@ -140,10 +140,6 @@ svg('button_green.svg', 600, 220, f'''
   <rect x="8" y="20" width="584" height="192" rx="90" fill="#23894A" stroke="{INK}" stroke-width="12"/>
   <rect x="8" y="8" width="584" height="184" rx="90" fill="#3DBE6B" stroke="{INK}" stroke-width="12"/>
   <rect x="60" y="30" width="480" height="40" rx="20" fill="#FFFFFF" opacity="0.35"/>''')
-svg('button_orange.svg', 600, 220, f'''
-  <rect x="8" y="20" width="584" height="192" rx="90" fill="#C96A00" stroke="{INK}" stroke-width="12"/>
-  <rect x="8" y="8" width="584" height="184" rx="90" fill="#FF9F1C" stroke="{INK}" stroke-width="12"/>
-  <rect x="60" y="30" width="480" height="40" rx="20" fill="#FFFFFF" opacity="0.35"/>''')
 svg('badge.svg', 320, 140, f'''
   <rect x="8" y="8" width="304" height="124" rx="62" fill="#FFFFFF" stroke="{INK}" stroke-width="12"/>''')
 star = f'<path d="M60 22 L72 52 L104 54 L80 74 L88 106 L60 88 L32 106 L40 74 L16 54 L48 52 Z" fill="#FFD23F" stroke="{INK}" stroke-width="7" stroke-linejoin="round"/>'
@@ -157,10 +153,6 @@ svg('trophy.svg', 300, 300, f'''
 svg('hand.svg', 200, 200, f'''
   <circle cx="92" cy="52" r="34" fill="none" stroke="#FF9F1C" stroke-width="8" stroke-dasharray="14 10"/>
   <path d="M80 56 C80 40 104 40 104 56 V104 C110 90 132 94 130 110 C140 100 158 106 154 124 C164 118 180 126 176 144 C170 176 150 196 112 196 C80 196 62 180 50 150 L36 116 C30 100 50 92 60 104 L80 130 Z" fill="#FFE0BD" stroke="{INK}" stroke-width="9" stroke-linejoin="round"/>''')
-svg('arrows.svg', 160, 260, f'''
-  <path d="M80 16 L136 86 H100 V120 H60 V86 H24 Z" fill="#3DBE6B" stroke="{INK}" stroke-width="9" stroke-linejoin="round"/>
-  <path d="M80 244 L136 174 H100 V140 H60 V174 H24 Z" fill="#FF595E" stroke="{INK}" stroke-width="9" stroke-linejoin="round"/>''')
-svg('shade.svg', 100, 100, '<rect width="100" height="100" fill="#1B3A6B" opacity="0.45"/>')
 
 white = '#FFFFFF'
 round_icon('icon_play.svg', '#3DBE6B', f'<path d="M78 52 L146 96 L78 140 Z" fill="{white}" stroke="{white}" stroke-width="10" stroke-linejoin="round"/>')
@@ -188,9 +180,6 @@ five_zero = (f'<path d="M150 372 H118 L114 402 C130 394 154 398 154 418 C154 442
              f'<path d="M236 392 L252 374 H280 L296 392 L266 440 Z" fill="#3BC9F5" stroke="{INK}" stroke-width="7" stroke-linejoin="round"/>')
 frame('frame_sale.svg', '#E3ECF7', '#9B5DE5', five_zero)
 frame('frame_owned.svg', '#E4F8DA', '#3DBE6B', f'<path d="M140 404 L178 438 L246 370" fill="none" stroke="#FFFFFF" stroke-width="20" stroke-linecap="round" stroke-linejoin="round"/>')
-# Shown on the skin in use.
-svg('selected.svg', 380, 470, f'''
-  <rect x="4" y="4" width="372" height="462" rx="54" fill="none" stroke="#FFD23F" stroke-width="8" stroke-dasharray="22 14"/>''')
 svg('panel_tall.svg', 920, 1560, f'''
   <rect x="10" y="10" width="900" height="1540" rx="70" fill="#FFF6E0" stroke="{INK}" stroke-width="16"/>
   <rect x="44" y="44" width="832" height="1472" rx="50" fill="none" stroke="#9B5DE5" stroke-width="12" stroke-dasharray="30 22"/>''')
