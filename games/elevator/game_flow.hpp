@@ -48,11 +48,12 @@ class LevelUp : public engine::Component, public engine::di::Injectable {
     static constexpr float kVelocityFruitStep = 0.1f;
     static constexpr float kDelayTimeStep = 0.03f;
 
-    // Where the level-ups stop. An object comes 1.1 seconds after its warning at the fastest
-    // (0.5 s of warning and the ride from the edge to the shaft at 4.2 units a second), still
-    // crosses the whole screen while it is out, and the sign stays up long enough to be seen, so
-    // a four-year-old can still dodge after ten minutes of play. The bounds are reached after
-    // 2 to 10 level-ups (40 to 200 seconds); from then on the game stays as it is.
+    // Where the level-ups stop. With the scene's lanes at the screen's edges, an object reaches
+    // the shaft 1.3 seconds after its warning at the fastest (0.5 s of warning, then the ride in
+    // at 4.2 units a second), still crosses the whole screen while it is out, and the sign stays
+    // up long enough to be seen, so a four-year-old can still dodge after ten minutes of play.
+    // The bounds are reached after 2 to 10 level-ups (40 to 200 seconds); from then on the game
+    // stays as it is.
     static constexpr float kMaximumObjectVelocity = 4.2f;
     static constexpr float kMinimumDurationMove = 0.3f;
     static constexpr float kMinimumTimeDelayObject = 2.2f;
