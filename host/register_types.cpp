@@ -10,6 +10,7 @@
 #include "engine/video/video_player.hpp"
 #include "games/cards/register.hpp"
 #include "games/eggs/register.hpp"
+#include "games/elevator/register.hpp"
 #include "games/match3/register.hpp"
 #include "host/showcase/showcase.hpp"
 #include "services/register.hpp"
@@ -31,6 +32,7 @@ void RegisterAllTypes() {
     RegisterCardsTypes();
     RegisterMatch3Types();
     RegisterEggsTypes();
+    RegisterElevatorTypes();
 }
 
 }  // namespace host
