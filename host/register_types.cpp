@@ -8,6 +8,7 @@
 #include "engine/physics/types.hpp"
 #include "engine/ui/widgets.hpp"
 #include "engine/video/video_player.hpp"
+#include "games/bird/register.hpp"
 #include "games/cards/register.hpp"
 #include "games/eggs/register.hpp"
 #include "games/match3/register.hpp"
@@ -31,6 +32,7 @@ void RegisterAllTypes() {
     RegisterCardsTypes();
     RegisterMatch3Types();
     RegisterEggsTypes();
+    RegisterBirdTypes();
 }
 
 }  // namespace host
