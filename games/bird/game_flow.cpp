@@ -94,8 +94,8 @@ void AnimationPipo::BuildAnimation(engine::tween::Ease ease, engine::Vec3 vector
 
 engine::Routine AnimationPipo::OrdenAnimation() {
     if (engine::ui::Image* image = pipo.Get())
-        engine::tween::DoFade([image] { return image->color; }, [image](engine::Color c) { image->SetColor(c); }, 1,
-                              kFadeSeconds, image);
+        engine::tween::DoFade([image] { return image->color; },
+                              [image](engine::Color c) { image->SetColor(c); }, 1, kFadeSeconds, image);
     co_await engine::WaitSeconds{kFirstWait};
     BuildAnimation(engine::tween::Ease::Linear, direction1);
     co_await delay;

@@ -30,7 +30,8 @@ void AnimationUI::TurnTo(engine::Vec3 rotation) {
     if (!panel) return;
     // A new turn replaces one still running, so a quick close and open cannot fight over the card.
     engine::tween::KillTweensOf(panel->transform());
-    engine::tween::DoLocalRotate(panel->transform(), rotation, kTurnSeconds).SetEase(engine::tween::Ease::Linear);
+    engine::tween::DoLocalRotate(panel->transform(), rotation, kTurnSeconds)
+        .SetEase(engine::tween::Ease::Linear);
 }
 
 // --- countdown -------------------------------------------------------------------------------
@@ -80,7 +81,8 @@ void PanelGameOver::Load() {
 }
 
 void PanelHighScore::OnEnable() {
-    if (textHighScore && gameOver) textHighScore->SetText(kBestScoreLabel + std::to_string(gameOver->valueMaxScore));
+    if (textHighScore && gameOver)
+        textHighScore->SetText(kBestScoreLabel + std::to_string(gameOver->valueMaxScore));
     BuildAnimationPanelOpen();
 }
 

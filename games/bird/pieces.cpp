@@ -48,8 +48,8 @@ void CoinApple::Awake() {
 void CoinApple::OnEnable() {
     engine::ui::Image* image = objectImage.Get();
     if (!image) return;
-    engine::tween::DoFade([image] { return image->color; }, [image](engine::Color c) { image->SetColor(c); }, 1,
-                          kFadeSeconds, image);
+    engine::tween::DoFade([image] { return image->color; }, [image](engine::Color c) { image->SetColor(c); },
+                          1, kFadeSeconds, image);
 }
 
 void CoinApple::OnCollisionEnter2D(const engine::Collision2D& collision) {

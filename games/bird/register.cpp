@@ -33,7 +33,8 @@ void RegisterFlight() {
         .Field("delayTime", &MoveBird::delayTime)
         .Field("velocity", &MoveBird::velocity)
         .Property<bool>(
-            "IsMove", [](const MoveBird& b) { return b.IsMove(); }, [](MoveBird& b, const bool& v) { b.SetIsMove(v); })
+            "IsMove", [](const MoveBird& b) { return b.IsMove(); },
+            [](MoveBird& b, const bool& v) { b.SetIsMove(v); })
         .Op("FlipImage", &MoveBird::FlipImage)
         .Routine("ActiveParticles", &MoveBird::ActiveParticles);
     Register<Score, engine::Component>("Zumbalo.Nubo.Score")
@@ -75,7 +76,8 @@ void RegisterPieces() {
         .Field("delayTime", &CoinApple::delayTime)
         .Field("vectorInitial", &CoinApple::vectorInitial)
         .Routine("Apple", &CoinApple::Apple);
-    Register<ObstacleCloud, MoveObjects>("Zumbalo.Nubo.ObstacleCloud").Field("manager", &ObstacleCloud::manager);
+    Register<ObstacleCloud, MoveObjects>("Zumbalo.Nubo.ObstacleCloud")
+        .Field("manager", &ObstacleCloud::manager);
     Register<ObstacleSpike, MoveObjects>("Zumbalo.Nubo.ObstacleSpike")
         .Field("manager", &ObstacleSpike::manager)
         .Field("resetPosition", &ObstacleSpike::resetPosition)

@@ -9,7 +9,8 @@ namespace Zumbalo::SideScroll {
 
 void FlyForward(engine::Transform& transform, engine::Vec3 direction, float speed, float seconds) {
     const engine::Mat4 facing = engine::Mat4::TRS({}, transform.eulerAngles(), engine::Vec3::One());
-    const engine::Vec3 step = facing.TransformVector(direction) * (speed * seconds * kCanvasUnitsPerWorldUnit);
+    const engine::Vec3 step =
+        facing.TransformVector(direction) * (speed * seconds * kCanvasUnitsPerWorldUnit);
     const engine::Vec3 p = transform.position();
     transform.SetPosition({p.x + step.x, p.y + step.y, p.z});
 }
@@ -19,7 +20,8 @@ void Scroll(engine::Transform& transform, float sign, float speed, float seconds
     transform.SetPosition({p.x, p.y + sign * speed * seconds * kCanvasUnitsPerWorldUnit, p.z});
 }
 
-bool TurnAround(engine::Transform& image, bool isLeft, engine::Vec3 rotationLeft, engine::Vec3 rotationRight) {
+bool TurnAround(engine::Transform& image, bool isLeft, engine::Vec3 rotationLeft,
+                engine::Vec3 rotationRight) {
     image.SetEulerAngles(isLeft ? rotationLeft : rotationRight);
     return !isLeft;
 }

@@ -35,7 +35,9 @@ protected:
     }
     void TearDown() override { engine::log::RemoveListener(logId); }
 
-    void WriteRaw(const std::string& bytes) { ASSERT_TRUE(engine::WriteFileAtomic(SaveLoadManager::Path(), bytes)); }
+    void WriteRaw(const std::string& bytes) {
+        ASSERT_TRUE(engine::WriteFileAtomic(SaveLoadManager::Path(), bytes));
+    }
     std::string Aside(const char* suffix = ".unreadable") const { return SaveLoadManager::Path() + suffix; }
     bool Logged(const std::vector<std::string>& lines, const std::string& line) const {
         for (const auto& l : lines)
@@ -91,10 +93,12 @@ TEST_F(BestScoreFile, AnUnreadableFileKeepsTheScoreAndIsMovedAsideWhole) {
     const Case cases[] = {
         {"truncated", good.substr(0, good.size() - 3)},
         {"oversized", good + std::string(100000, 'x')},
-        {"the raining-eggs class", engine::serial::WriteInt32Record({"zumbalo_eggs", "PlayerData", {{"dataScore", 9}}})},
+        {"the raining-eggs class",
+         engine::serial::WriteInt32Record({"zumbalo_eggs", "PlayerData", {{"dataScore", 9}}})},
         {"an extra member",
          engine::serial::WriteInt32Record({"x", "Zumbalo.Nubo.PlayerData", {{"dataScore", 9}, {"b", 1}}})},
-        {"another member", engine::serial::WriteInt32Record({"x", "Zumbalo.Nubo.PlayerData", {{"score", 9}}})},
+        {"another member",
+         engine::serial::WriteInt32Record({"x", "Zumbalo.Nubo.PlayerData", {{"score", 9}}})},
         {"not a record stream", "<PlayerData><dataScore>9</dataScore></PlayerData>"},
         {"empty", ""},
     };
@@ -144,7 +148,8 @@ TEST_F(BestScoreFile, TheRainingEggsFileAndThisOneAreRefusedByTheOtherGame) {
     panel->Save();
     EXPECT_EQ(engine::ReadFile(Aside()), eggsBytes);
 
-    ASSERT_TRUE(engine::WriteFileAtomic(::SaveLoadManager::Path(), *engine::ReadFile(SaveLoadManager::Path())));
+    ASSERT_TRUE(
+        engine::WriteFileAtomic(::SaveLoadManager::Path(), *engine::ReadFile(SaveLoadManager::Path())));
     EXPECT_FALSE(::SaveLoadManager::LoadScore());
 }
 

@@ -132,9 +132,9 @@ TEST(Rounding, HalvesGoToTheEvenNeighbour) {
         float value;
         int rounded;
     };
-    for (const Case c : {Case{12.5f, 12}, Case{13.5f, 14}, Case{0.5f, 0}, Case{1.5f, 2}, Case{12.49f, 12},
-                         Case{12.51f, 13}, Case{-2.5f, -2}, Case{-3.5f, -4}, Case{0, 0}, Case{3e10f, 2147483647},
-                         Case{NAN, 0}}) {
+    for (const Case c :
+         {Case{12.5f, 12}, Case{13.5f, 14}, Case{0.5f, 0}, Case{1.5f, 2}, Case{12.49f, 12}, Case{12.51f, 13},
+          Case{-2.5f, -2}, Case{-3.5f, -4}, Case{0, 0}, Case{3e10f, 2147483647}, Case{NAN, 0}}) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(Zumbalo::SideScroll::RoundHalfEven(c.value), c.rounded);
     }
@@ -162,7 +162,8 @@ TEST_F(PlayField, TheScoreGrowsTwoPointsASecondWhileTheBirdFliesShownRounded) {
 TEST_F(PlayField, AnAppleGivesTenPointsAndOneAppleThenIsParkedAndTriesALevelStep) {
     // Just above the bird: the contact comes in the first steps.
     auto* apple = AddPiece<CoinApple>("Apple", {0, -440});
-    auto* burst = world.CreateObject("Burst", &apple->gameObject())->AddComponent<engine::fx::ParticleSystem>();
+    auto* burst =
+        world.CreateObject("Burst", &apple->gameObject())->AddComponent<engine::fx::ParticleSystem>();
     burst->playOnAwake = false;
     apple->particle = burst;
     Play();

@@ -18,11 +18,14 @@ TEST_F(PlayField, EachScreenSwitchesItsObjectsInItsOrder) {
         Lines lines;
     };
     const Case cases[] = {
-        {"EnableStart", &ManagerGame::EnableStart,
-         {"on Start", "off GameOver", "off HighScore", "off Settings", "on BackGroundUI", "off Game", "off Ready",
-          "off Score", "off CountApple"}},
-        {"EnableReady", &ManagerGame::EnableReady,
-         {"on Ready", "on Game", "off GameOver", "off Score", "off CountApple", "off BackGroundUI", "off Start"}},
+        {"EnableStart",
+         &ManagerGame::EnableStart,
+         {"on Start", "off GameOver", "off HighScore", "off Settings", "on BackGroundUI", "off Game",
+          "off Ready", "off Score", "off CountApple"}},
+        {"EnableReady",
+         &ManagerGame::EnableReady,
+         {"on Ready", "on Game", "off GameOver", "off Score", "off CountApple", "off BackGroundUI",
+          "off Start"}},
         {"EnableGame", &ManagerGame::EnableGame, {"on Score", "on CountApple", "off Ready", "off GameOver"}},
         {"EnableHighScore", &ManagerGame::EnableHighScore, {"on HighScore", "off Start"}},
         {"EnableSettings", &ManagerGame::EnableSettings, {"on Settings", "off Start"}},

@@ -174,6 +174,17 @@ protected:
 };
 
 // Indexes of PlayField::screens.
-enum Screen { kGame, kGameOver, kReady, kScore, kCountApple, kBackGroundUI, kStart, kHighScore, kSettings, kHome };
+enum Screen {
+    kGame,
+    kGameOver,
+    kReady,
+    kScore,
+    kCountApple,
+    kBackGroundUI,
+    kStart,
+    kHighScore,
+    kSettings,
+    kHome
+};
 
 }  // namespace birdtest
