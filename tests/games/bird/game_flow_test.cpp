@@ -14,22 +14,24 @@ using Lines = std::vector<std::string>;
 TEST_F(PlayField, EachScreenSwitchesItsObjectsInItsOrder) {
     struct Case {
         const char* op;
-        void (ManagerGame::*call)();
+        void (*call)(ManagerGame&);
         Lines lines;
     };
     const Case cases[] = {
         {"EnableStart",
-         &ManagerGame::EnableStart,
+         [](ManagerGame& m) { m.EnableStart(); },
          {"on Start", "off GameOver", "off HighScore", "off Settings", "on BackGroundUI", "off Game",
           "off Ready", "off Score", "off CountApple"}},
         {"EnableReady",
-         &ManagerGame::EnableReady,
+         [](ManagerGame& m) { m.EnableReady(); },
          {"on Ready", "on Game", "off GameOver", "off Score", "off CountApple", "off BackGroundUI",
           "off Start"}},
-        {"EnableGame", &ManagerGame::EnableGame, {"on Score", "on CountApple", "off Ready", "off GameOver"}},
-        {"EnableHighScore", &ManagerGame::EnableHighScore, {"on HighScore", "off Start"}},
-        {"EnableSettings", &ManagerGame::EnableSettings, {"on Settings", "off Start"}},
-        {"Home", &ManagerGame::Home, {"on Home", "off BackGroundUI", "off Start"}},
+        {"EnableGame",
+         [](ManagerGame& m) { m.EnableGame(); },
+         {"on Score", "on CountApple", "off Ready", "off GameOver"}},
+        {"EnableHighScore", [](ManagerGame& m) { m.EnableHighScore(); }, {"on HighScore", "off Start"}},
+        {"EnableSettings", [](ManagerGame& m) { m.EnableSettings(); }, {"on Settings", "off Start"}},
+        {"Home", [](ManagerGame& m) { m.Home(); }, {"on Home", "off BackGroundUI", "off Start"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.op);
@@ -40,7 +42,7 @@ TEST_F(PlayField, EachScreenSwitchesItsObjectsInItsOrder) {
                 if (s->name == line.substr(on ? 3 : 4)) s->SetActive(!on);
         }
         journal.lines.clear();
-        (manager->*c.call)();
+        c.call(*manager);
         EXPECT_EQ(journal.lines, c.lines);
     }
 }
