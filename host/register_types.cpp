@@ -8,6 +8,7 @@
 #include "engine/physics/types.hpp"
 #include "engine/ui/widgets.hpp"
 #include "engine/video/video_player.hpp"
+#include "games/bird/register.hpp"
 #include "games/cards/register.hpp"
 #include "games/eggs/register.hpp"
 #include "games/elevator/register.hpp"
@@ -33,6 +34,7 @@ void RegisterAllTypes() {
     RegisterMatch3Types();
     RegisterEggsTypes();
     RegisterElevatorTypes();
+    RegisterBirdTypes();
 }
 
 }  // namespace host
