@@ -205,7 +205,7 @@ json ReadRecordFields(const Type& type, void* instance, const json& j, LoadConte
             continue;
         }
         const std::size_t before = ctx.errors.size();
-        f->read(instance, it.value(), ctx);
+        f->read(type.Upcast(instance, *f->owner), it.value(), ctx);
         if (ctx.errors.size() > before) ctx.errors.back() = type.name + "." + it.key() + ": " + ctx.errors.back();
     }
     return json();
@@ -213,7 +213,7 @@ json ReadRecordFields(const Type& type, void* instance, const json& j, LoadConte
 
 json WriteRecordFields(const Type& type, const void* instance, const SaveContext& ctx) {
     json out = json::object();
-    for (const FieldInfo* f : type.AllFields()) out[f->name] = f->write(instance, ctx);
+    for (const FieldInfo* f : type.AllFields()) out[f->name] = f->write(type.Upcast(instance, *f->owner), ctx);
     return out;
 }
 

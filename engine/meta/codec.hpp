@@ -242,6 +242,24 @@ struct Codec<BoundEvent> {
 template <typename A>
 A ConvertArg(const Value& v);
 
+namespace detail {
+
+// The instance behind a registry pointer (see Type): a component through its Component part,
+// which is not at the start of the object when another base comes first.
+template <typename T>
+T& Self(void* instance) {
+    if constexpr (std::is_base_of_v<Component, T>)
+        return *static_cast<T*>(static_cast<Component*>(instance));
+    else
+        return *static_cast<T*>(instance);
+}
+template <typename T>
+const T& Self(const void* instance) {
+    return Self<T>(const_cast<void*>(instance));
+}
+
+}  // namespace detail
+
 // Fluent registration, one line per field, operation or routine:
 //   Register<DoActionAfterTime, Component>("DoActionAfterTime")
 //       .Field("timeDelay", &DoActionAfterTime::timeDelay)
@@ -257,11 +275,12 @@ public:
         FieldInfo f;
         f.name = name;
         f.typeName = Codec<F>::Name();
+        f.owner = &t_;
         f.read = [member](void* obj, const json& j, LoadContext& ctx) {
-            Codec<F>::Read(static_cast<T*>(static_cast<Owner*>(obj))->*member, j, ctx);
+            Codec<F>::Read(detail::Self<T>(obj).*member, j, ctx);
         };
         f.write = [member](const void* obj, const SaveContext& ctx) {
-            return Codec<F>::Write(static_cast<const T*>(static_cast<const Owner*>(obj))->*member, ctx);
+            return Codec<F>::Write(detail::Self<T>(obj).*member, ctx);
         };
         t_.fields.push_back(std::move(f));
         return *this;
@@ -273,13 +292,14 @@ public:
         FieldInfo f;
         f.name = name;
         f.typeName = Codec<F>::Name();
+        f.owner = &t_;
         f.read = [set](void* obj, const json& j, LoadContext& ctx) {
             F value{};
             Codec<F>::Read(value, j, ctx);
-            if (set) set(*static_cast<T*>(obj), value);
+            if (set) set(detail::Self<T>(obj), value);
         };
         f.write = [get](const void* obj, const SaveContext& ctx) {
-            return Codec<F>::Write(get(*static_cast<const T*>(obj)), ctx);
+            return Codec<F>::Write(get(detail::Self<T>(obj)), ctx);
         };
         t_.fields.push_back(std::move(f));
         return *this;
@@ -289,7 +309,7 @@ public:
     TypeBuilder& Op(const char* name, void (Owner::*fn)()) {
         OperationInfo op;
         op.name = name;
-        op.invoke = [fn](void* obj, const Value&) { (static_cast<T*>(obj)->*fn)(); };
+        op.invoke = [fn](void* obj, const Value&) { (detail::Self<T>(obj).*fn)(); };
         t_.operations.push_back(std::move(op));
         return *this;
     }
@@ -301,7 +321,7 @@ public:
         op.name = name;
         op.arity = 1;
         op.argumentType = ArgName<Arg>();
-        op.invoke = [fn](void* obj, const Value& v) { (static_cast<T*>(obj)->*fn)(ConvertArg<Arg>(v)); };
+        op.invoke = [fn](void* obj, const Value& v) { (detail::Self<T>(obj).*fn)(ConvertArg<Arg>(v)); };
         t_.operations.push_back(std::move(op));
         return *this;
     }
@@ -367,6 +387,10 @@ TypeBuilder<T> Register(const char* name) {
     if constexpr (!std::is_void_v<Base>) {
         static_assert(std::is_base_of_v<Base, T>);
         t.base = Registry::Get().Find(typeid(Base));
+        if constexpr (!std::is_base_of_v<Component, T>)
+            t.toBase = [](const void* p) -> const void* {
+                return static_cast<const Base*>(static_cast<const T*>(p));
+            };
     }
     if constexpr (std::is_base_of_v<Component, T>) {
         t.isComponent = true;

@@ -52,6 +52,16 @@ std::vector<const FieldInfo*> Type::AllFields() const {
     return out;
 }
 
+const void* Type::Upcast(const void* instance, const Type& ancestor) const {
+    for (const Type* t = this; t && t != &ancestor; t = t->base)
+        if (t->toBase) instance = t->toBase(instance);
+    return instance;
+}
+
+void* Type::Upcast(void* instance, const Type& ancestor) const {
+    return const_cast<void*>(Upcast(static_cast<const void*>(instance), ancestor));
+}
+
 Registry& Registry::Get() {
     static Registry registry;
     return registry;

@@ -23,10 +23,13 @@ namespace engine::meta {
 
 class LoadContext;
 class SaveContext;
+struct Type;
 
+// `instance` is an object of the type that declared the field, passed as Type describes.
 struct FieldInfo {
     std::string name;
     std::string typeName;
+    const Type* owner = nullptr;
     std::function<void(void* instance, const nlohmann::json& value, LoadContext& ctx)> read;
     std::function<nlohmann::json(const void* instance, const SaveContext& ctx)> write;
 };
@@ -43,6 +46,9 @@ struct RoutineInfo {
     std::function<Routine(Component&)> make;
 };
 
+// Instances travel through fields and operations as untyped pointers: a component as its
+// Component part (whatever bases come before it, every type of its chain agrees on that
+// pointer), a record as a pointer to the record's own type.
 struct Type {
     std::string name;
     std::type_index cppType = typeid(void);
@@ -53,6 +59,8 @@ struct Type {
     // Records (settings assets, nested records) are made and freed through these.
     std::function<void*()> createRecord;
     std::function<void(void*)> destroyRecord;
+    // A record's pointer as its base's; null where the two agree (components, no base).
+    const void* (*toBase)(const void*) = nullptr;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     std::vector<RoutineInfo> routines;
@@ -65,6 +73,9 @@ struct Type {
     const RoutineInfo* FindRoutine(const std::string& routineName) const;
     // Fields of the whole chain, base first.
     std::vector<const FieldInfo*> AllFields() const;
+    // An instance of this type as one of `ancestor`, a type of its base chain.
+    const void* Upcast(const void* instance, const Type& ancestor) const;
+    void* Upcast(void* instance, const Type& ancestor) const;
 };
 
 class Registry {

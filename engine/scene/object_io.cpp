@@ -543,7 +543,7 @@ void ReadSettingsFields(const ojson& j, const meta::Type& type, void* record, me
             ctx.Error(type.name + " has no field " + key);
             continue;
         }
-        Located(ctx, type.name + "." + key, [&] { f->read(record, meta::json(value), ctx); });
+        Located(ctx, type.name + "." + key, [&] { f->read(type.Upcast(record, *f->owner), meta::json(value), ctx); });
     }
     ctx.RunFixups();
 }
