@@ -1,5 +1,8 @@
 #include "engine/meta/codec.hpp"
 
+#include <charconv>
+#include <optional>
+
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/world.hpp"
@@ -67,8 +70,29 @@ json SaveContext::RefTo(const GameObject* object) const {
     return path;
 }
 
+namespace {
+
+// Messages quote the data; text that is not UTF-8 must not make the message itself fail.
+std::string Text(const json& j) {
+    return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// "#rrggbb" or "#rrggbbaa"; nothing for any other text.
+std::optional<Color> HexColor(const std::string& s) {
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return std::nullopt;
+    unsigned long bits = 0;
+    const char* end = s.data() + s.size();
+    const auto [stop, ec] = std::from_chars(s.data() + 1, end, bits, 16);
+    if (ec != std::errc() || stop != end) return std::nullopt;
+    auto channel = [&](int shift) { return static_cast<float>((bits >> shift) & 255) / 255.0f; };
+    if (s.size() == 7) return Color{channel(16), channel(8), channel(0), 1};
+    return Color{channel(24), channel(16), channel(8), channel(0)};
+}
+
+}  // namespace
+
 void ExpectKind(const json& j, bool ok, const char* kind, LoadContext& ctx) {
-    if (!ok) ctx.Error(std::string("expected ") + kind + ", found " + j.dump());
+    if (!ok) ctx.Error(std::string("expected ") + kind + ", found " + Text(j));
 }
 
 static bool ReadFloats(const json& j, float* out, std::size_t minCount, std::size_t maxCount) {
@@ -82,32 +106,24 @@ static bool ReadFloats(const json& j, float* out, std::size_t minCount, std::siz
 
 void Codec<Vec2>::Read(Vec2& v, const json& j, LoadContext& ctx) {
     float f[2] = {v.x, v.y};
-    if (!ReadFloats(j, f, 2, 2)) return ctx.Error("expected [x, y], found " + j.dump());
+    if (!ReadFloats(j, f, 2, 2)) return ctx.Error("expected [x, y], found " + Text(j));
     v = {f[0], f[1]};
 }
 
 void Codec<Vec3>::Read(Vec3& v, const json& j, LoadContext& ctx) {
     float f[3] = {v.x, v.y, 0};
-    if (!ReadFloats(j, f, 2, 3)) return ctx.Error("expected [x, y, z], found " + j.dump());
+    if (!ReadFloats(j, f, 2, 3)) return ctx.Error("expected [x, y, z], found " + Text(j));
     v = {f[0], f[1], f[2]};
 }
 
 void Codec<Color>::Read(Color& v, const json& j, LoadContext& ctx) {
-    if (j.is_string()) {
-        // "#rrggbb" or "#rrggbbaa"
-        const std::string s = j.get<std::string>();
-        if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
-            const unsigned long bits = std::stoul(s.substr(1), nullptr, 16);
-            if (s.size() == 7)
-                v = {((bits >> 16) & 255) / 255.0f, ((bits >> 8) & 255) / 255.0f, (bits & 255) / 255.0f, 1};
-            else
-                v = {((bits >> 24) & 255) / 255.0f, ((bits >> 16) & 255) / 255.0f, ((bits >> 8) & 255) / 255.0f,
-                     (bits & 255) / 255.0f};
+    if (j.is_string())
+        if (const std::optional<Color> hex = HexColor(j.get<std::string>())) {
+            v = *hex;
             return;
         }
-    }
     float f[4] = {v.r, v.g, v.b, 1};
-    if (!ReadFloats(j, f, 3, 4)) return ctx.Error("expected [r, g, b, a] or \"#rrggbb\", found " + j.dump());
+    if (!ReadFloats(j, f, 3, 4)) return ctx.Error("expected [r, g, b, a] or \"#rrggbb\", found " + Text(j));
     v = {f[0], f[1], f[2], f[3]};
 }
 
@@ -130,7 +146,11 @@ void Codec<BoundEvent>::Read(BoundEvent& v, const json& j, LoadContext& ctx) {
         const json& c = j[i];
         BoundCall& call = v.calls[i];
         if (!c.is_object() || !c.contains("target") || !c.contains("op")) {
-            ctx.Error("a bound call needs target and op: " + c.dump());
+            ctx.Error("a bound call needs target and op: " + Text(c));
+            continue;
+        }
+        if (!c["op"].is_string() || (c.contains("type") && !c["type"].is_string())) {
+            ctx.Error("a bound call's type and op must be strings: " + Text(c));
             continue;
         }
         call.type = c.value("type", std::string("GameObject"));
@@ -195,7 +215,7 @@ json Codec<BoundEvent>::Write(const BoundEvent& v, const SaveContext& ctx) {
 
 json ReadRecordFields(const Type& type, void* instance, const json& j, LoadContext& ctx) {
     if (!j.is_object()) {
-        ctx.Error("expected the fields of " + type.name + " as an object, found " + j.dump());
+        ctx.Error("expected the fields of " + type.name + " as an object, found " + Text(j));
         return json();
     }
     for (auto it = j.begin(); it != j.end(); ++it) {
