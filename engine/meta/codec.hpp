@@ -380,7 +380,7 @@ A ConvertArg(const Value& v) {
 }
 
 // Registers a type. Base is the registered base class (Component for plain components).
-// A component type that can be constructed gets a factory; records get create and destroy.
+// A component type that can be constructed gets a factory; so does a record.
 template <typename T, typename Base = void>
 TypeBuilder<T> Register(const char* name) {
     Type& t = Registry::Get().Add(name, typeid(T));
@@ -396,9 +396,8 @@ TypeBuilder<T> Register(const char* name) {
         t.isComponent = true;
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
             t.createComponent = [] { return std::unique_ptr<Component>(new T()); };
-    } else if constexpr (std::is_default_constructible_v<T>) {
-        t.createRecord = [] { return static_cast<void*>(new T()); };
-        t.destroyRecord = [](void* p) { delete static_cast<T*>(p); };
+    } else if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+        t.createRecord = [] { return RecordPtr(new T(), RecordDeleter{[](void* p) { delete static_cast<T*>(p); }}); };
     }
     return TypeBuilder<T>(t);
 }

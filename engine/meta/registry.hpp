@@ -46,6 +46,13 @@ struct RoutineInfo {
     std::function<Routine(Component&)> make;
 };
 
+// A record made by its registered type, and freed by it.
+struct RecordDeleter {
+    void (*destroy)(void*) = nullptr;
+    void operator()(void* record) const { destroy(record); }
+};
+using RecordPtr = std::unique_ptr<void, RecordDeleter>;
+
 // Instances travel through fields and operations as untyped pointers: a component as its
 // Component part (whatever bases come before it, every type of its chain agrees on that
 // pointer), a record as a pointer to the record's own type.
@@ -56,9 +63,8 @@ struct Type {
     bool isComponent = false;
     // Makes a new instance; null for abstract types and records.
     std::function<std::unique_ptr<Component>()> createComponent;
-    // Records (settings assets, nested records) are made and freed through these.
-    std::function<void*()> createRecord;
-    std::function<void(void*)> destroyRecord;
+    // Makes a record (settings assets, nested records); null for components and abstract types.
+    RecordPtr (*createRecord)() = nullptr;
     // A record's pointer as its base's; null where the two agree (components, no base).
     const void* (*toBase)(const void*) = nullptr;
     std::vector<FieldInfo> fields;
