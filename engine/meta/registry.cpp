@@ -6,7 +6,7 @@
 #include "engine/core/errors.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
-#include "engine/meta/codec.hpp"
+#include "engine/meta/value_codec.hpp"
 
 namespace engine::meta {
 
@@ -105,7 +105,7 @@ bool Invoke(Component& component, const std::string& operation, const Value& arg
         log::Error("{} has no operation {}", t ? t->name : std::string("an unregistered component"), operation);
         return false;
     }
-    Guarded(operation, [&] { op->invoke(&component, argument); });
+    Guarded(operation, [&] { op->Invoke(&component, argument); });
     return true;
 }
 
@@ -130,7 +130,7 @@ bool GetFieldJson(const Component& component, const std::string& field, std::str
     const FieldInfo* f = t ? t->FindField(field) : nullptr;
     if (!f) return false;
     SaveContext ctx;
-    out = f->write(&component, ctx).dump();
+    out = f->Write(&component, ctx).dump();
     return true;
 }
 
@@ -144,7 +144,7 @@ bool SetFieldJson(Component& component, const std::string& field, const std::str
     ctx.source = "set " + field;
     for (GameObject* o = &component.gameObject(); o; o = o->parent())
         if (!o->parent()) ctx.roots.push_back(o);
-    f->read(&component, value, ctx);
+    f->Read(&component, value, ctx);
     ctx.RunFixups();
     return ctx.errors.empty();
 }

@@ -23,22 +23,49 @@ namespace engine::meta {
 
 class LoadContext;
 class SaveContext;
+class ValueCodec;
 struct Type;
+
+// Where a field's value lives in an instance and how it is read and written (TypeBuilder makes
+// these; see codec.hpp).
+class FieldAccess {
+public:
+    explicit FieldAccess(const ValueCodec& codec) : codec_(codec) {}
+    virtual ~FieldAccess() = default;
+    virtual void Read(void* instance, const nlohmann::json& value, LoadContext& ctx) const = 0;
+    virtual void Write(const void* instance, const SaveContext& ctx, nlohmann::json& out) const = 0;
+    const ValueCodec& codec() const { return codec_; }
+
+protected:
+    const ValueCodec& codec_;
+};
 
 // `instance` is an object of the type that declared the field, passed as Type describes.
 struct FieldInfo {
     std::string name;
     std::string typeName;
     const Type* owner = nullptr;
-    std::function<void(void* instance, const nlohmann::json& value, LoadContext& ctx)> read;
-    std::function<nlohmann::json(const void* instance, const SaveContext& ctx)> write;
+    std::unique_ptr<const FieldAccess> access;
+
+    void Read(void* instance, const nlohmann::json& value, LoadContext& ctx) const;
+    nlohmann::json Write(const void* instance, const SaveContext& ctx) const;
+};
+
+// Calls an operation on an instance (TypeBuilder makes these; see codec.hpp).
+class OperationCall {
+public:
+    virtual ~OperationCall() = default;
+    virtual void Invoke(void* instance, const Value& argument) const = 0;
 };
 
 struct OperationInfo {
     std::string name;
     int arity = 0;
     std::string argumentType;  // empty without an argument
-    std::function<void(void* instance, const Value& argument)> invoke;
+    std::unique_ptr<const OperationCall> call;
+
+    // `instance` as for fields.
+    void Invoke(void* instance, const Value& argument) const { call->Invoke(instance, argument); }
 };
 
 struct RoutineInfo {
@@ -62,7 +89,7 @@ struct Type {
     const Type* base = nullptr;
     bool isComponent = false;
     // Makes a new instance; null for abstract types and records.
-    std::function<std::unique_ptr<Component>()> createComponent;
+    std::unique_ptr<Component> (*createComponent)() = nullptr;
     // Makes a record (settings assets, nested records); null for components and abstract types.
     RecordPtr (*createRecord)() = nullptr;
     // A record's pointer as its base's; null where the two agree (components, no base).

@@ -3,7 +3,7 @@
 #include "engine/core/atomic_file.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/paths.hpp"
-#include "engine/meta/codec.hpp"
+#include "engine/meta/json_codec.hpp"
 
 namespace engine::meta {
 namespace {

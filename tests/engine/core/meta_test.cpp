@@ -2,7 +2,7 @@
 
 #include "engine/core/errors.hpp"
 #include "engine/core/world.hpp"
-#include "engine/meta/codec.hpp"
+#include "engine/meta/json_codec.hpp"
 
 using engine::GameObject;
 using engine::World;

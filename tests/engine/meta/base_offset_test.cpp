@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/world.hpp"
-#include "engine/meta/codec.hpp"
+#include "engine/meta/json_codec.hpp"
 
 using engine::GameObject;
 using engine::World;
