@@ -125,13 +125,12 @@ int SendMessage(GameObject& object, const std::string& operation, const Value& a
     return calls;
 }
 
-bool GetFieldJson(const Component& component, const std::string& field, std::string& out) {
+std::optional<std::string> GetFieldJson(const Component& component, const std::string& field) {
     const Type* t = component.type();
     const FieldInfo* f = t ? t->FindField(field) : nullptr;
-    if (!f) return false;
+    if (!f) return std::nullopt;
     SaveContext ctx;
-    out = f->Write(&component, ctx).dump();
-    return true;
+    return f->Write(&component, ctx).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 bool SetFieldJson(Component& component, const std::string& field, const std::string& text) {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -130,7 +131,14 @@ bool Invoke(Component& component, const std::string& operation, const Value& arg
 // Invokes the operation on every component of the object that has it.
 int SendMessage(GameObject& object, const std::string& operation, const Value& argument = {});
 // Reads or writes a field of a component as JSON text (the automation driver's get and set).
-bool GetFieldJson(const Component& component, const std::string& field, std::string& out);
+// Nothing when the component has no such field.
+std::optional<std::string> GetFieldJson(const Component& component, const std::string& field);
 bool SetFieldJson(Component& component, const std::string& field, const std::string& json);
+// The older form of GetFieldJson, kept until the automation driver reads the optional.
+inline bool GetFieldJson(const Component& component, const std::string& field, std::string& out) {
+    std::optional<std::string> text = GetFieldJson(component, field);
+    if (text) out = std::move(*text);
+    return text.has_value();
+}
 
 }  // namespace engine::meta

@@ -82,11 +82,8 @@ struct BaseOffset : testing::Test {
 
 TEST_F(BaseOffset, FieldsOfAComponentBehindAContractReadAndWrite) {
     auto* gauge = object->AddComponent<Gauge>();
-    std::string text;
-    ASSERT_TRUE(meta::GetFieldJson(*gauge, "level", text));
-    EXPECT_EQ(text, "0.5");
-    ASSERT_TRUE(meta::GetFieldJson(*gauge, "label", text));
-    EXPECT_EQ(text, "\"start\"");
+    EXPECT_EQ(meta::GetFieldJson(*gauge, "level"), "0.5");
+    EXPECT_EQ(meta::GetFieldJson(*gauge, "label"), "\"start\"");
 
     EXPECT_TRUE(meta::SetFieldJson(*gauge, "level", "0.75"));
     EXPECT_TRUE(meta::SetFieldJson(*gauge, "label", "\"full\""));
@@ -107,9 +104,7 @@ TEST_F(BaseOffset, OperationsOfAComponentBehindAContractRunOnIt) {
 
 TEST_F(BaseOffset, InheritedFieldsAndOperationsReachTheBaseBehindAContract) {
     auto* dial = object->AddComponent<TallyDial>();
-    std::string text;
-    ASSERT_TRUE(meta::GetFieldJson(*dial, "notch", text));
-    EXPECT_EQ(text, "1");
+    EXPECT_EQ(meta::GetFieldJson(*dial, "notch"), "1");
     EXPECT_TRUE(meta::SetFieldJson(*dial, "notch", "4"));
     EXPECT_TRUE(meta::SetFieldJson(*dial, "caption", "\"big\""));
     EXPECT_TRUE(meta::Invoke(*dial, "Turn"));
