@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "engine/core/world.hpp"
-#include "engine/meta/codec.hpp"
+#include "engine/meta/json_codec.hpp"
 #include "host/app.hpp"
 #include "host/showcase/example.hpp"
 #include "tests/support/temp_folder.hpp"
