@@ -2,11 +2,17 @@
 
 #include <cstdlib>
 
+#include "host/automation/driver.hpp"
+
 namespace host {
 
 const char* Usage() {
-    return "usage: zumbalo [--headless] [--size WxH] [--data-dir DIR] [--seed N] [--dt SECONDS]\n"
-           "               [--scene NAME] [--script FILE] [--screenshot FILE] [--link URL]\n";
+    static const std::string text =
+        "usage: zumbalo [--headless] [--size WxH] [--data-dir DIR] [--seed N] [--dt SECONDS]\n"
+        "               [--scene NAME] [--script FILE] [--screenshot FILE] [--link URL]\n"
+        "script commands, one a line:\n" +
+        AutomationDriver::CommandUsage();
+    return text.c_str();
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {

@@ -8,8 +8,10 @@
 #include "engine/physics/types.hpp"
 #include "engine/ui/widgets.hpp"
 #include "engine/video/video_player.hpp"
+#include "games/bird/register.hpp"
 #include "games/cards/register.hpp"
 #include "games/eggs/register.hpp"
+#include "games/elevator/register.hpp"
 #include "games/match3/register.hpp"
 #include "host/showcase/showcase.hpp"
 #include "services/register.hpp"
@@ -31,6 +33,8 @@ void RegisterAllTypes() {
     RegisterCardsTypes();
     RegisterMatch3Types();
     RegisterEggsTypes();
+    RegisterElevatorTypes();
+    RegisterBirdTypes();
 }
 
 }  // namespace host

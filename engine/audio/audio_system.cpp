@@ -19,12 +19,24 @@ std::string DeviceName(ALCdevice* device) {
     return name ? std::string(name) : std::string("the sound device");
 }
 
+// A context on the device, made current; null (the device closed again) when it cannot mix.
+ALCcontext* StartMixing(ALCdevice* device, const ALCint* attributes, const std::string& deviceName) {
+    ALCcontext* context = alcCreateContext(device, attributes);
+    if (context && alcMakeContextCurrent(context)) return context;
+    log::Error("audio: {} could not start mixing; sound sources run silently", deviceName);
+    if (context) alcDestroyContext(context);
+    alcCloseDevice(device);
+    return nullptr;
+}
+
 }  // namespace
 
 struct AudioSystem::Mixer {
-    ALCdevice* device = nullptr;
-    ALCcontext* context = nullptr;
-    LPALCRENDERSAMPLESSOFT render = nullptr;  // set on the loopback only
+    Mixer(ALCdevice* d, ALCcontext* c, LPALCRENDERSAMPLESSOFT r = nullptr)
+        : device(d), context(c), render(r) {}
+    ALCdevice* device;
+    ALCcontext* context;
+    LPALCRENDERSAMPLESSOFT render;  // set on the loopback only
     std::vector<ALuint> allSources;
     std::vector<ALuint> freeSources;
     bool exhausted = false;  // logged that no source was left; reset when one comes back
@@ -50,17 +62,11 @@ bool AudioSystem::OpenDevice() {
         log::Error("audio: no sound device could be opened; sound sources run silently");
         return false;
     }
-    ALCcontext* context = alcCreateContext(device, nullptr);
-    if (!context || !alcMakeContextCurrent(context)) {
-        log::Error("audio: {} could not start mixing; sound sources run silently", DeviceName(device));
-        if (context) alcDestroyContext(context);
-        alcCloseDevice(device);
-        return false;
-    }
-    mixer_ = std::make_unique<Mixer>();
-    mixer_->device = device;
-    mixer_->context = context;
-    log::Info("audio: playing on {}", DeviceName(device));
+    const std::string name = DeviceName(device);
+    ALCcontext* context = StartMixing(device, nullptr, name);
+    if (!context) return false;
+    mixer_ = std::make_unique<Mixer>(device, context);
+    log::Info("audio: playing on {}", name);
     return true;
 }
 
@@ -94,17 +100,9 @@ bool AudioSystem::OpenLoopback() {
                                  ALC_OUTPUT_LIMITER_SOFT,
                                  ALC_FALSE,
                                  0};
-    ALCcontext* context = alcCreateContext(device, attributes);
-    if (!context || !alcMakeContextCurrent(context)) {
-        log::Error("audio: the loopback device could not start mixing; sound sources run silently");
-        if (context) alcDestroyContext(context);
-        alcCloseDevice(device);
-        return false;
-    }
-    mixer_ = std::make_unique<Mixer>();
-    mixer_->device = device;
-    mixer_->context = context;
-    mixer_->render = render;
+    ALCcontext* context = StartMixing(device, attributes, "the loopback device");
+    if (!context) return false;
+    mixer_ = std::make_unique<Mixer>(device, context, render);
     return true;
 }
 

@@ -44,7 +44,6 @@ class SteppedClock final : public Clock {
 public:
     explicit SteppedClock(double step = 1.0 / 60.0) : step_(step) {}
     double NextDelta() override { return step_; }
-    void SetStep(double step) { step_ = step; }
     double Step() const { return step_; }
 
 private:

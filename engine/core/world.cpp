@@ -303,10 +303,7 @@ void World::DestroyComponentNow(Component& c) {
     c.destroyRequested_ = true;
     RefreshComponent(c);
     if (c.awoken_) CallHook(c, "OnDestroy", [&] { c.OnDestroy(); });
-    routines_.StopAll(&c);
-    c.destroyed_ = true;
-    components_[c.slot_] = nullptr;
-    componentsHaveHoles_ = true;
+    Unlist(c);
     GameObject& go = *c.gameObject_;
     auto& list = go.components_;
     auto it = std::find_if(list.begin(), list.end(), [&c](const auto& p) { return p.get() == &c; });
@@ -333,10 +330,7 @@ void World::DestroyNow(GameObject& object) {
                 Component& c = *o->components_[i];
                 if (c.destroyed_) continue;
                 if (c.awoken_) CallHook(c, "OnDestroy", [&] { c.OnDestroy(); });
-                routines_.StopAll(&c);
-                c.destroyed_ = true;
-                components_[c.slot_] = nullptr;
-                componentsHaveHoles_ = true;
+                Unlist(c);
             }
     // Free the subtree.
     std::unique_ptr<GameObject> owned;
@@ -354,13 +348,15 @@ void World::DestroyNow(GameObject& object) {
     for (auto& h : handles)
         if (GameObject* o = h.Get())
             for (auto& c : o->components_)
-                if (!c->destroyed_) {
-                    routines_.StopAll(c.get());
-                    c->destroyed_ = true;
-                    components_[c->slot_] = nullptr;
-                    componentsHaveHoles_ = true;
-                }
+                if (!c->destroyed_) Unlist(*c);
     owned.reset();
+}
+
+void World::Unlist(Component& c) {
+    routines_.StopAll(&c);
+    c.destroyed_ = true;
+    components_[c.slot_] = nullptr;
+    componentsHaveHoles_ = true;
 }
 
 void World::CompactComponents() {

@@ -189,6 +189,8 @@ private:
     void ProcessDestroys();
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& c);
+    // The component leaves the world: its routines stop and the frame loops skip its slot.
+    void Unlist(Component& c);
     void ProcessSceneOperations();
     void UnloadNow(Scene& scene);
     Scene* CompleteLoad(const std::string& name, LoadMode mode);

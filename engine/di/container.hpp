@@ -159,10 +159,6 @@ public:
         for (void* p : ResolveMany(std::type_index(typeid(T)))) out.push_back(static_cast<T*>(p));
         return out;
     }
-    template <typename T>
-    bool HasBinding() const {
-        return contracts_.count(std::type_index(typeid(T))) != 0;
-    }
 
     // --- the scene ----------------------------------------------------------------------
     // Makes the container-made singles and injects the scene; after this the container is

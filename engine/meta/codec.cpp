@@ -1,222 +1,35 @@
 #include "engine/meta/codec.hpp"
 
-#include "engine/core/log.hpp"
-#include "engine/core/scene.hpp"
-#include "engine/core/world.hpp"
-
 namespace engine::meta {
 
-GameObject* LoadContext::ResolveObject(const std::string& ref) const {
-    if (ref.empty()) return nullptr;
-    if (ref[0] == '#') {
-        auto it = ids.find(ref.substr(1));
-        return it == ids.end() ? nullptr : it->second;
-    }
-    if (const std::size_t colon = ref.find(':'); colon != std::string::npos) {
-        if (!world) return nullptr;
-        const Scene* scene = world->GetScene(ref.substr(0, colon));
-        return scene ? scene->Find(ref.substr(colon + 1)) : nullptr;
-    }
-    const std::size_t slash = ref.find('/');
-    const std::string first = ref.substr(0, slash);
-    for (GameObject* root : roots)
-        if (root->name == first) {
-            if (slash == std::string::npos) return root;
-            if (GameObject* o = root->Find(ref.substr(slash + 1))) return o;
-        }
-    return nullptr;
+void detail::AddField(Type& type, const char* name, std::unique_ptr<const FieldAccess> access) {
+    FieldInfo f;
+    f.name = name;
+    f.typeName = access->codec().Name();
+    f.owner = &type;
+    f.access = std::move(access);
+    type.fields.push_back(std::move(f));
 }
 
-void LoadContext::Error(std::string message) {
-    log::Error("{}: {}", source, message);
-    errors.push_back(std::move(message));
+void detail::AddOperation(Type& type, const char* name, const char* argumentType,
+                          std::unique_ptr<const OperationCall> call) {
+    OperationInfo op;
+    op.name = name;
+    op.arity = argumentType ? 1 : 0;
+    op.argumentType = argumentType ? argumentType : "";
+    op.call = std::move(call);
+    type.operations.push_back(std::move(op));
 }
 
-void LoadContext::RunFixups() {
-    auto pending = std::move(fixups);
-    fixups.clear();
-    for (auto& f : pending) f();
+void detail::AddRoutine(Type& type, const char* name, std::function<engine::Routine(Component&)> make) {
+    RoutineInfo r;
+    r.name = name;
+    r.make = std::move(make);
+    type.routines.push_back(std::move(r));
 }
 
-json SaveContext::RefTo(const GameObject* object) const {
-    if (writeRef) return writeRef(object);
-    if (!object) return json();
-    const GameObject* root = object;
-    while (root->parent()) root = root->parent();
-    bool inside = false;
-    for (const GameObject* r : roots) inside = inside || r == root;
-    if (!inside) {
-        log::Warning("reference to {} leaves the saved scene; written as empty", object->name);
-        return json();
-    }
-    // The path must name this object and no sibling with the same name before it.
-    const std::string path = object->Path();
-    for (const GameObject* o = object; o; o = o->parent()) {
-        const GameObject* p = o->parent();
-        std::size_t same = 0;
-        if (p) {
-            for (std::size_t i = 0; i < p->childCount(); ++i) same += p->GetChild(i)->name == o->name;
-        } else {
-            for (const GameObject* r : roots) same += r->name == o->name;
-        }
-        if (same > 1) {
-            log::Warning("path {} is not unique; the reference is saved by the path of the first", path);
-            break;
-        }
-    }
-    return path;
+void RegisterCoreTypes() {
+    Register<Component>("Component").Op("SetEnabled", &Component::SetEnabled);
 }
-
-void ExpectKind(const json& j, bool ok, const char* kind, LoadContext& ctx) {
-    if (!ok) ctx.Error(std::string("expected ") + kind + ", found " + j.dump());
-}
-
-static bool ReadFloats(const json& j, float* out, std::size_t minCount, std::size_t maxCount) {
-    if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
-    for (std::size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
-    }
-    return true;
-}
-
-void Codec<Vec2>::Read(Vec2& v, const json& j, LoadContext& ctx) {
-    float f[2] = {v.x, v.y};
-    if (!ReadFloats(j, f, 2, 2)) return ctx.Error("expected [x, y], found " + j.dump());
-    v = {f[0], f[1]};
-}
-
-void Codec<Vec3>::Read(Vec3& v, const json& j, LoadContext& ctx) {
-    float f[3] = {v.x, v.y, 0};
-    if (!ReadFloats(j, f, 2, 3)) return ctx.Error("expected [x, y, z], found " + j.dump());
-    v = {f[0], f[1], f[2]};
-}
-
-void Codec<Color>::Read(Color& v, const json& j, LoadContext& ctx) {
-    if (j.is_string()) {
-        // "#rrggbb" or "#rrggbbaa"
-        const std::string s = j.get<std::string>();
-        if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
-            const unsigned long bits = std::stoul(s.substr(1), nullptr, 16);
-            if (s.size() == 7)
-                v = {((bits >> 16) & 255) / 255.0f, ((bits >> 8) & 255) / 255.0f, (bits & 255) / 255.0f, 1};
-            else
-                v = {((bits >> 24) & 255) / 255.0f, ((bits >> 16) & 255) / 255.0f, ((bits >> 8) & 255) / 255.0f,
-                     (bits & 255) / 255.0f};
-            return;
-        }
-    }
-    float f[4] = {v.r, v.g, v.b, 1};
-    if (!ReadFloats(j, f, 3, 4)) return ctx.Error("expected [r, g, b, a] or \"#rrggbb\", found " + j.dump());
-    v = {f[0], f[1], f[2], f[3]};
-}
-
-static Value ReadValue(const json& j) {
-    if (j.is_boolean()) return j.get<bool>();
-    if (j.is_number_integer()) return j.get<int>();
-    if (j.is_number()) return j.get<float>();
-    if (j.is_string()) return j.get<std::string>();
-    return {};
-}
-
-void Codec<BoundEvent>::Read(BoundEvent& v, const json& j, LoadContext& ctx) {
-    v.calls.clear();
-    v.set = !j.is_null();
-    if (j.is_null()) return;
-    ExpectKind(j, j.is_array(), "a list of calls", ctx);
-    if (!j.is_array()) return;
-    v.calls.resize(j.size());
-    for (std::size_t i = 0; i < j.size(); ++i) {
-        const json& c = j[i];
-        BoundCall& call = v.calls[i];
-        if (!c.is_object() || !c.contains("target") || !c.contains("op")) {
-            ctx.Error("a bound call needs target and op: " + c.dump());
-            continue;
-        }
-        call.type = c.value("type", std::string("GameObject"));
-        call.operation = c["op"].get<std::string>();
-        const std::string target = c["target"].is_string() ? c["target"].get<std::string>() : std::string();
-        if (c.contains("objectArg") && c["objectArg"].is_string()) {
-            const std::string arg = c["objectArg"].get<std::string>();
-            ctx.Defer([&call, arg, &ctx] {
-                GameObject* o = ctx.ResolveObject(arg);
-                if (!o) ctx.Error("bound call argument " + arg + " does not name an object");
-                call.argument = Handle<GameObject>(o);
-            });
-        } else if (c.contains("arg")) {
-            call.argument = ReadValue(c["arg"]);
-        }
-        ctx.Defer([&call, target, &ctx] {
-            GameObject* o = ctx.ResolveObject(target);
-            if (!o) {
-                ctx.Error("bound call target " + target + " does not name an object");
-                return;
-            }
-            call.target = o;
-            if (call.type == "GameObject") {
-                if (call.operation != "SetActive") ctx.Error("GameObject has no operation " + call.operation);
-                return;
-            }
-            const Type* t = Registry::Get().Find(call.type);
-            if (!t) return ctx.Error("bound call names unknown type " + call.type);
-            if (!t->FindOperation(call.operation)) return ctx.Error(call.type + " has no operation " + call.operation);
-            bool onTarget = false;
-            for (const auto& comp : o->components()) {
-                const Type* ct = comp->type();
-                onTarget = onTarget || (ct && ct->IsA(*t));
-            }
-            if (!onTarget) ctx.Error("bound call target " + target + " has no " + call.type);
-        });
-    }
-}
-
-json Codec<BoundEvent>::Write(const BoundEvent& v, const SaveContext& ctx) {
-    if (!v.set) return json();
-    json out = json::array();
-    for (const auto& call : v.calls) {
-        json c;
-        c["target"] = ctx.RefTo(call.target.Get());
-        c["type"] = call.type;
-        c["op"] = call.operation;
-        if (auto* h = std::get_if<Handle<GameObject>>(&call.argument))
-            c["objectArg"] = ctx.RefTo(h->Get());
-        else if (auto* b = std::get_if<bool>(&call.argument))
-            c["arg"] = *b;
-        else if (auto* i = std::get_if<int>(&call.argument))
-            c["arg"] = *i;
-        else if (auto* f = std::get_if<float>(&call.argument))
-            c["arg"] = *f;
-        else if (auto* s = std::get_if<std::string>(&call.argument))
-            c["arg"] = *s;
-        out.push_back(std::move(c));
-    }
-    return out;
-}
-
-json ReadRecordFields(const Type& type, void* instance, const json& j, LoadContext& ctx) {
-    if (!j.is_object()) {
-        ctx.Error("expected the fields of " + type.name + " as an object, found " + j.dump());
-        return json();
-    }
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        const FieldInfo* f = type.FindField(it.key());
-        if (!f) {
-            ctx.Error(type.name + " has no field " + it.key());
-            continue;
-        }
-        const std::size_t before = ctx.errors.size();
-        f->read(instance, it.value(), ctx);
-        if (ctx.errors.size() > before) ctx.errors.back() = type.name + "." + it.key() + ": " + ctx.errors.back();
-    }
-    return json();
-}
-
-json WriteRecordFields(const Type& type, const void* instance, const SaveContext& ctx) {
-    json out = json::object();
-    for (const FieldInfo* f : type.AllFields()) out[f->name] = f->write(instance, ctx);
-    return out;
-}
-
-void RegisterCoreTypes() { Register<Component>("Component").Op("SetEnabled", &Component::SetEnabled); }
 
 }  // namespace engine::meta

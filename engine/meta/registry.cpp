@@ -6,7 +6,7 @@
 #include "engine/core/errors.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
-#include "engine/meta/codec.hpp"
+#include "engine/meta/value_codec.hpp"
 
 namespace engine::meta {
 
@@ -52,6 +52,16 @@ std::vector<const FieldInfo*> Type::AllFields() const {
     return out;
 }
 
+const void* Type::Upcast(const void* instance, const Type& ancestor) const {
+    for (const Type* t = this; t && t != &ancestor; t = t->base)
+        if (t->toBase) instance = t->toBase(instance);
+    return instance;
+}
+
+void* Type::Upcast(void* instance, const Type& ancestor) const {
+    return const_cast<void*>(Upcast(static_cast<const void*>(instance), ancestor));
+}
+
 Registry& Registry::Get() {
     static Registry registry;
     return registry;
@@ -95,7 +105,7 @@ bool Invoke(Component& component, const std::string& operation, const Value& arg
         log::Error("{} has no operation {}", t ? t->name : std::string("an unregistered component"), operation);
         return false;
     }
-    Guarded(operation, [&] { op->invoke(&component, argument); });
+    Guarded(operation, [&] { op->Invoke(&component, argument); });
     return true;
 }
 
@@ -115,13 +125,12 @@ int SendMessage(GameObject& object, const std::string& operation, const Value& a
     return calls;
 }
 
-bool GetFieldJson(const Component& component, const std::string& field, std::string& out) {
+std::optional<std::string> GetFieldJson(const Component& component, const std::string& field) {
     const Type* t = component.type();
     const FieldInfo* f = t ? t->FindField(field) : nullptr;
-    if (!f) return false;
+    if (!f) return std::nullopt;
     SaveContext ctx;
-    out = f->write(&component, ctx).dump();
-    return true;
+    return f->Write(&component, ctx).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 bool SetFieldJson(Component& component, const std::string& field, const std::string& text) {
@@ -134,7 +143,7 @@ bool SetFieldJson(Component& component, const std::string& field, const std::str
     ctx.source = "set " + field;
     for (GameObject* o = &component.gameObject(); o; o = o->parent())
         if (!o->parent()) ctx.roots.push_back(o);
-    f->read(&component, value, ctx);
+    f->Read(&component, value, ctx);
     ctx.RunFixups();
     return ctx.errors.empty();
 }

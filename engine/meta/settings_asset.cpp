@@ -1,11 +1,9 @@
 #include "engine/meta/settings_asset.hpp"
 
-#include <utility>
-
 #include "engine/core/atomic_file.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/paths.hpp"
-#include "engine/meta/codec.hpp"
+#include "engine/meta/json_codec.hpp"
 
 namespace engine::meta {
 namespace {
@@ -16,36 +14,6 @@ bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 }  // namespace
-
-SettingsAsset::SettingsAsset(const Type& type, void* instance, std::string source)
-    : type_(&type), instance_(instance), source_(std::move(source)) {}
-
-SettingsAsset::~SettingsAsset() {
-    Reset();
-}
-
-SettingsAsset::SettingsAsset(SettingsAsset&& other) noexcept
-    : type_(std::exchange(other.type_, nullptr)),
-      instance_(std::exchange(other.instance_, nullptr)),
-      source_(std::move(other.source_)),
-      errors_(std::move(other.errors_)) {}
-
-SettingsAsset& SettingsAsset::operator=(SettingsAsset&& other) noexcept {
-    if (this != &other) {
-        Reset();
-        type_ = std::exchange(other.type_, nullptr);
-        instance_ = std::exchange(other.instance_, nullptr);
-        source_ = std::move(other.source_);
-        errors_ = std::move(other.errors_);
-    }
-    return *this;
-}
-
-void SettingsAsset::Reset() {
-    if (instance_ && type_ && type_->destroyRecord) type_->destroyRecord(instance_);
-    instance_ = nullptr;
-    type_ = nullptr;
-}
 
 void SettingsAsset::AddErrors(std::vector<std::string> errors) {
     for (auto& e : errors) errors_.push_back(std::move(e));
@@ -83,7 +51,7 @@ SettingsAsset LoadSettingsAsset(const std::string& pathOrName) {
         log::Error("settings asset {} names the unknown type {}", path, typeName);
         return {};
     }
-    if (!type->createRecord || !type->destroyRecord) {
+    if (!type->createRecord) {
         log::Error("settings asset {}: {} is not a record that can be made", path, typeName);
         return {};
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <typeindex>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/meta/registry.hpp"
@@ -15,17 +16,13 @@ namespace engine::meta {
 class SettingsAsset {
 public:
     SettingsAsset() = default;
-    // Takes ownership of an instance made by type.createRecord.
-    SettingsAsset(const Type& type, void* instance, std::string source);
-    ~SettingsAsset();
-    SettingsAsset(SettingsAsset&& other) noexcept;
-    SettingsAsset& operator=(SettingsAsset&& other) noexcept;
-    SettingsAsset(const SettingsAsset&) = delete;
-    SettingsAsset& operator=(const SettingsAsset&) = delete;
+    // An instance made by type.createRecord.
+    SettingsAsset(const Type& type, RecordPtr instance, std::string source)
+        : type_(&type), instance_(std::move(instance)), source_(std::move(source)) {}
 
     explicit operator bool() const { return instance_ != nullptr; }
     const Type* type() const { return type_; }
-    void* get() const { return instance_; }
+    void* get() const { return instance_.get(); }
     // Where it was read from, for messages.
     const std::string& source() const { return source_; }
     // Field problems met while reading; the other fields were still read.
@@ -37,17 +34,16 @@ public:
     template <typename T>
     T* As() const {
         if (!instance_) return nullptr;
-        if (type_->cppType == std::type_index(typeid(T))) return static_cast<T*>(instance_);
+        if (type_->cppType == std::type_index(typeid(T))) return static_cast<T*>(instance_.get());
         ReportWrongType(typeid(T).name());
         return nullptr;
     }
 
 private:
     void ReportWrongType(const char* wanted) const;
-    void Reset();
 
     const Type* type_ = nullptr;
-    void* instance_ = nullptr;
+    RecordPtr instance_;
     std::string source_;
     std::vector<std::string> errors_;
 };

@@ -93,9 +93,8 @@ class Linter {
             meta::LoadContext ctx;
             ctx.source = file;
             if (const meta::Type* type = detail::SettingsType(*j, ctx)) {
-                void* record = type->createRecord();
-                detail::ReadSettingsFields(*j, *type, record, ctx);
-                type->destroyRecord(record);
+                const meta::RecordPtr record = type->createRecord();
+                detail::ReadSettingsFields(*j, *type, record.get(), ctx);
             }
             Collect(file, ctx);
         }

@@ -375,7 +375,7 @@ void ObjectReader::ReadComponent(const ojson& j, GameObject& o, const std::strin
             continue;
         }
         const std::string where = path + ": " + typeName + "." + key;
-        Located(ctx_, where, [&] { f->read(c, meta::json(value), ctx_); });
+        Located(ctx_, where, [&] { f->Read(c, meta::json(value), ctx_); });
         if (onTemplate) {
             ojson copy = value;
             VisitLeaves(f->typeName, copy, [&](const std::string& kind, ojson& leaf) {
@@ -394,7 +394,7 @@ const ojson& ObjectWriter::Defaults(const meta::Type& type) {
     if (type.createComponent) {
         const std::unique_ptr<Component> fresh = type.createComponent();
         for (const meta::FieldInfo* f : type.AllFields()) {
-            ojson v = ojson(f->write(fresh.get(), ctx_));
+            ojson v = ojson(f->Write(fresh.get(), ctx_));
             TidyField(f->typeName, v);
             out[f->name] = std::move(v);
         }
@@ -439,7 +439,7 @@ ojson ObjectWriter::Write(const GameObject& object) {
         const ojson& defaults = Defaults(*type);
         ojson fields = ojson::object();
         for (const meta::FieldInfo* f : type->AllFields()) {
-            ojson v = ojson(f->write(c.get(), ctx_));
+            ojson v = ojson(f->Write(c.get(), ctx_));
             TidyField(f->typeName, v);
             auto d = defaults.find(f->name);
             if (d == defaults.end() || *d != v) fields[f->name] = std::move(v);
@@ -543,7 +543,7 @@ void ReadSettingsFields(const ojson& j, const meta::Type& type, void* record, me
             ctx.Error(type.name + " has no field " + key);
             continue;
         }
-        Located(ctx, type.name + "." + key, [&] { f->read(record, meta::json(value), ctx); });
+        Located(ctx, type.name + "." + key, [&] { f->Read(type.Upcast(record, *f->owner), meta::json(value), ctx); });
     }
     ctx.RunFixups();
 }

@@ -12,7 +12,7 @@
 
 #include "engine/core/scene.hpp"
 #include "engine/core/world.hpp"
-#include "engine/meta/codec.hpp"
+#include "engine/meta/json_codec.hpp"
 
 namespace engine::scene::detail {
 
@@ -60,7 +60,6 @@ class ObjectReader {
 
   private:
     void Fail(const std::string& where, const std::string& message);
-    void ReadRect(const ojson& j, GameObject& o, const std::string& path);
     void ReadComponent(const ojson& j, GameObject& o, const std::string& path);
 
     World& world_;

@@ -274,8 +274,23 @@ void OfflineAdNetwork::Draw(platform::Platform& platform) {
             platform.DrawQuad(nullptr, c, {1, 0.85f, 0.3f, 1});
             return;
         }
-        const auto* tex = platform.textures().Get(path, static_cast<int>(std::lround(r.width * ppu)),
-                                                  static_cast<int>(std::lround(r.height * ppu)));
+        // A creative keeps its own shape, centred on a white ground, whatever the slot's shape:
+        // an adaptive banner on a wide screen is far wider than any picture.
+        const auto* natural = platform.textures().Get(path);
+        Rect fit = r;
+        if (natural && natural->width > 0 && natural->height > 0) {
+            const float scale = std::min(r.width / static_cast<float>(natural->width),
+                                         r.height / static_cast<float>(natural->height));
+            fit.width = static_cast<float>(natural->width) * scale;
+            fit.height = static_cast<float>(natural->height) * scale;
+            fit.x = r.x + (r.width - fit.width) / 2;
+            fit.y = r.y + (r.height - fit.height) / 2;
+            if (fit.width < r.width - 0.5f || fit.height < r.height - 0.5f)
+                platform.DrawQuad(nullptr, c, {1, 1, 1, 1});
+        }
+        Corners(fit, c);
+        const auto* tex = platform.textures().Get(path, static_cast<int>(std::lround(fit.width * ppu)),
+                                                  static_cast<int>(std::lround(fit.height * ppu)));
         platform.DrawQuad(tex, c, {1, 1, 1, 1});
     };
     for (const auto& b : liveBanners())

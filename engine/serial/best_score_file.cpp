@@ -49,6 +49,15 @@ std::optional<std::int32_t> TakeFromSharedPlace(const BestScoreFile& file) {
 }  // namespace
 
 bool SaveBestScore(const BestScoreFile& file, std::int32_t score) {
+    // A file that was never loaded may still be unreadable: it goes aside, never under the new one.
+    std::string error;
+    if (FileExists(file.path) && !Read(file.path, file.className, error)) {
+        log::Error("Unreadable best-score file {}: {}", file.path, error);
+        if (!MoveAside(file.path)) {
+            log::Error("The best score was not saved, so {} is kept as it is", file.path);
+            return false;
+        }
+    }
     const Int32Record record{file.libraryName, file.className, {{kMember, score}}};
     const std::string folder = std::filesystem::path(file.path).parent_path().string();
     if ((!folder.empty() && !MakeDirectories(folder)) ||

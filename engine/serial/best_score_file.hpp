@@ -17,7 +17,9 @@ struct BestScoreFile {
     std::string sharedPath;
 };
 
-// Writes the record atomically. False, with a log line, when the file cannot be written.
+// Writes the record atomically. A file already there that is not a readable record of the class
+// is moved aside first, and nothing is written when that fails. False, with a log line, when the
+// file cannot be written.
 bool SaveBestScore(const BestScoreFile& file, std::int32_t score);
 
 // The stored best score:

@@ -191,7 +191,27 @@ Tween LaunchOffset(Transform& t, std::unique_ptr<Driver> driver, float duration)
     return Launch(SystemOf(&go.world()), std::move(driver), duration, &go).SetEase(Ease::Linear);
 }
 
+// One axis of a vector: the other axes are read afresh at every step, so another tween may move
+// them meanwhile.
+Tween LaunchAxis(Transform& t, std::function<Vec3()> get, std::function<void(Vec3)> set, float Vec3::*axis,
+                 float to, float duration) {
+    return LaunchValue<float>(
+        t, [get, axis] { return get().*axis; },
+        [get, set, axis](float v) {
+            Vec3 p = get();
+            p.*axis = v;
+            set(p);
+        },
+        to, duration);
+}
+
 // The accessors capture the transform itself: the tween checks its object is alive first.
+std::function<Vec3()> Position(Transform& t) {
+    return [&t] { return t.position(); };
+}
+std::function<void(Vec3)> SetPosition(Transform& t) {
+    return [&t](Vec3 v) { t.SetPosition(v); };
+}
 std::function<Vec3()> LocalPosition(Transform& t) {
     return [&t] { return t.localPosition(); };
 }
@@ -218,30 +238,15 @@ Vec3 PlaneStrength(float s) {
 }  // namespace
 
 Tween DoMove(Transform& t, Vec3 to, float duration) {
-    return LaunchValue<Vec3>(
-        t, [&t] { return t.position(); }, [&t](Vec3 v) { t.SetPosition(v); }, to, duration);
+    return LaunchValue<Vec3>(t, Position(t), SetPosition(t), to, duration);
 }
 
 Tween DoMoveX(Transform& t, float to, float duration) {
-    return LaunchValue<float>(
-        t, [&t] { return t.position().x; },
-        [&t](float x) {
-            Vec3 p = t.position();
-            p.x = x;
-            t.SetPosition(p);
-        },
-        to, duration);
+    return LaunchAxis(t, Position(t), SetPosition(t), &Vec3::x, to, duration);
 }
 
 Tween DoMoveY(Transform& t, float to, float duration) {
-    return LaunchValue<float>(
-        t, [&t] { return t.position().y; },
-        [&t](float y) {
-            Vec3 p = t.position();
-            p.y = y;
-            t.SetPosition(p);
-        },
-        to, duration);
+    return LaunchAxis(t, Position(t), SetPosition(t), &Vec3::y, to, duration);
 }
 
 Tween DoLocalMove(Transform& t, Vec3 to, float duration) {
@@ -249,25 +254,11 @@ Tween DoLocalMove(Transform& t, Vec3 to, float duration) {
 }
 
 Tween DoLocalMoveX(Transform& t, float to, float duration) {
-    return LaunchValue<float>(
-        t, [&t] { return t.localPosition().x; },
-        [&t](float x) {
-            Vec3 p = t.localPosition();
-            p.x = x;
-            t.SetLocalPosition(p);
-        },
-        to, duration);
+    return LaunchAxis(t, LocalPosition(t), SetLocalPosition(t), &Vec3::x, to, duration);
 }
 
 Tween DoLocalMoveY(Transform& t, float to, float duration) {
-    return LaunchValue<float>(
-        t, [&t] { return t.localPosition().y; },
-        [&t](float y) {
-            Vec3 p = t.localPosition();
-            p.y = y;
-            t.SetLocalPosition(p);
-        },
-        to, duration);
+    return LaunchAxis(t, LocalPosition(t), SetLocalPosition(t), &Vec3::y, to, duration);
 }
 
 Tween DoRotate(Transform& t, Vec3 to, float duration) {

@@ -46,6 +46,7 @@ class Tween {
     Tween() = default;
     explicit Tween(std::weak_ptr<TweenState> state) : state_(std::move(state)) {}
 
+    // The curve; out-quad until set.
     Tween& SetEase(Ease ease);
     // Seconds to wait before starting; the start value is read when the wait is over.
     Tween& SetDelay(float seconds);

@@ -104,7 +104,7 @@ Tween Tweens::Start(std::unique_ptr<Driver> driver, float duration, Object* targ
     s->target = target;
     s->hasTarget = target != nullptr;
     s->duration = duration > 0 ? duration : 0;  // also catches NaN
-    s->ease = defaultEase_;
+    s->ease = Ease::OutQuad;  // until the tween sets its own
     tweens_.push_back(s);
     return Tween(s);
 }

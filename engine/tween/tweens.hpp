@@ -53,10 +53,6 @@ class Tweens final : public WorldSystem {
     std::size_t CountOf(const Object* target) const;
     std::size_t CountOf(const Transform& target) const;
 
-    // The curve of tweens started from now on, until they set their own (out-quad at first).
-    void SetDefaultEase(Ease ease) { defaultEase_ = ease; }
-    Ease defaultEase() const { return defaultEase_; }
-
     // Used by Tween handles.
     void Complete(TweenState& s);
     void Kill(TweenState& s, bool complete);
@@ -72,7 +68,6 @@ class Tweens final : public WorldSystem {
 
     World* world_ = nullptr;
     std::vector<std::shared_ptr<TweenState>> tweens_;
-    Ease defaultEase_ = Ease::OutQuad;
     int busy_ = 0;
 };
 

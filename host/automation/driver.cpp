@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -163,13 +163,19 @@ engine::Vec2 AutomationDriver::CanvasCentre(engine::GameObject& object) const {
     return {c.x, c.y};
 }
 
-bool AutomationDriver::Tap(engine::GameObject& object) {
-    const engine::Vec2 at = CanvasCentre(object);
+void AutomationDriver::Press(engine::Vec2 at) {
     backend_.PointerDown(at);
     backend_.Frame(step_);
+}
+
+void AutomationDriver::Release(engine::Vec2 at) {
     backend_.PointerUp(at);
     backend_.Frame(step_);
-    return true;
+}
+
+void AutomationDriver::PressAndRelease(engine::Vec2 at) {
+    Press(at);
+    Release(at);
 }
 
 static void DumpObject(const engine::GameObject& o, const engine::meta::SaveContext& ctx, json& out) {
@@ -212,169 +218,246 @@ bool AutomationDriver::Dump(const std::string& path) const {
     return engine::WriteFileAtomic(path, doc.dump(2));
 }
 
+std::size_t AutomationDriver::Command::required() const {
+    std::size_t count = 0;
+    std::size_t i = 0;
+    while (i < arguments.size()) {
+        const std::size_t end = std::min(arguments.find(' ', i), arguments.size());
+        if (arguments[i] != '[') ++count;
+        i = end + 1;
+    }
+    return count;
+}
+
+std::string AutomationDriver::CommandUsage() {
+    std::size_t width = 0;
+    for (const Command& c : kCommands) width = std::max(width, c.name.size() + 1 + c.arguments.size());
+    std::string text;
+    for (const Command& c : kCommands) {
+        std::string head = std::string(c.name) + " " + std::string(c.arguments);
+        head.resize(width, ' ');
+        text += "  " + head + "  " + std::string(c.usage) + "\n";
+    }
+    return text;
+}
+
+bool AutomationDriver::FailUsage() {
+    return Fail("usage: " + std::string(current_->name) + " " + std::string(current_->arguments));
+}
+
 bool AutomationDriver::RunLine(const std::string& line) {
     currentLine_ = line;
     const auto words = SplitCommand(line);
     if (words.empty() || words[0][0] == '#') return true;
-    const std::string& cmd = words[0];
-    auto need = [&](std::size_t n) { return words.size() >= n + 1; };
-    auto number = [&](std::size_t i, double& out) { return i < words.size() && ParseNumber(words[i], out); };
+    const auto command = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                      [&](const Command& c) { return c.name == words[0]; });
+    if (command == std::end(kCommands)) return Fail("unknown command " + words[0]);
+    current_ = &*command;
+    const Args args(words.data() + 1, words.size() - 1);
+    if (args.size() < command->required()) return FailUsage();
+    return (this->*command->run)(args);
+}
 
-    if (cmd == "advance" || cmd == "frames") {
+engine::GameObject* AutomationDriver::ObjectArg(Args args) {
+    engine::GameObject* o = FindObject(args[0]);
+    if (!o) Fail("no object at " + args[0]);
+    return o;
+}
+
+engine::Component* AutomationDriver::FieldArg(const std::string& word, std::string& target,
+                                              std::string& field) {
+    const auto dot = word.rfind('.');
+    if (dot == std::string::npos) {
+        Fail("expected TYPE[#K].FIELD, found " + word);
+        return nullptr;
+    }
+    target = word.substr(0, dot);
+    field = word.substr(dot + 1);
+    engine::Component* c = FindComponent(target);
+    if (!c) Fail("no live component " + target);
+    return c;
+}
+
+bool AutomationDriver::Advance(Args args) {
+    double seconds = 0;
+    if (!ParseNumber(args[0], seconds) || seconds < 0) return FailUsage();
+    for (long long i = std::llround(seconds / step_); i > 0; --i) backend_.Frame(step_);
+    return true;
+}
+
+bool AutomationDriver::Frames(Args args) {
+    double frames = 0;
+    if (!ParseNumber(args[0], frames) || frames < 0) return FailUsage();
+    for (long long i = static_cast<long long>(frames); i > 0; --i) backend_.Frame(step_);
+    return true;
+}
+
+bool AutomationDriver::TapCommand(Args args) {
+    engine::GameObject* o = ObjectArg(args);
+    if (!o) return false;
+    PressAndRelease(CanvasCentre(*o));
+    return true;
+}
+
+bool AutomationDriver::TapAt(Args args) {
+    double x = 0, y = 0;
+    if (!ParseNumber(args[0], x) || !ParseNumber(args[1], y)) return FailUsage();
+    PressAndRelease({static_cast<float>(x), static_cast<float>(y)});
+    return true;
+}
+
+bool AutomationDriver::Drag(Args args) {
+    engine::GameObject* o = ObjectArg(args);
+    if (!o) return false;
+    double dx = 0, dy = 0;
+    if (!ParseNumber(args[1], dx) || !ParseNumber(args[2], dy)) return FailUsage();
+    // A drag moves in steps over a few frames, as a finger would.
+    constexpr int kSteps = 6;
+    const engine::Vec2 at = CanvasCentre(*o);
+    Press(at);
+    for (int i = 1; i <= kSteps; ++i) {
+        backend_.PointerMove(
+            {at.x + static_cast<float>(dx) * i / kSteps, at.y + static_cast<float>(dy) * i / kSteps});
+        backend_.Frame(step_);
+    }
+    Release({at.x + static_cast<float>(dx), at.y + static_cast<float>(dy)});
+    return true;
+}
+
+bool AutomationDriver::PressCommand(Args args) {
+    engine::GameObject* o = ObjectArg(args);
+    if (!o) return false;
+    Press(CanvasCentre(*o));
+    return true;
+}
+
+bool AutomationDriver::ReleaseCommand(Args args) {
+    engine::GameObject* o = ObjectArg(args);
+    if (!o) return false;
+    Release(CanvasCentre(*o));
+    return true;
+}
+
+bool AutomationDriver::KeyCommand(Args args) {
+    if (!backend_.Key(args[0])) return Fail("unknown key " + args[0]);
+    backend_.Frame(step_);
+    return true;
+}
+
+bool AutomationDriver::Call(Args args) {
+    engine::Component* c = FindComponent(args[0]);
+    if (!c) return Fail("no live component " + args[0]);
+    engine::Value arg;
+    if (args.size() > 2) {
+        // The argument takes the type its text reads as, as a constant in scene data would.
         double v = 0;
-        if (!number(1, v) || v < 0) return Fail(cmd + " needs a non-negative number");
-        const long long frames = cmd == "frames" ? static_cast<long long>(v) : std::llround(v / step_);
-        for (long long i = 0; i < frames; ++i) backend_.Frame(step_);
-        return true;
+        const std::string& a = args[2];
+        if (a == "true" || a == "false")
+            arg = a == "true";
+        else if (ParseNumber(a, v))
+            arg = (a.find('.') == std::string::npos && a.find('e') == std::string::npos)
+                      ? engine::Value(static_cast<int>(v))
+                      : engine::Value(static_cast<float>(v));
+        else
+            arg = a;
     }
-    if (cmd == "tap" || cmd == "press" || cmd == "release" || cmd == "drag") {
-        if (!need(1)) return Fail(cmd + " needs a path");
-        engine::GameObject* o = FindObject(words[1]);
-        if (!o) return Fail("no object at " + words[1]);
-        const engine::Vec2 at = CanvasCentre(*o);
-        if (cmd == "tap") return Tap(*o);
-        if (cmd == "press") {
-            backend_.PointerDown(at);
-            backend_.Frame(step_);
-            return true;
-        }
-        if (cmd == "release") {
-            backend_.PointerUp(at);
-            backend_.Frame(step_);
-            return true;
-        }
-        double dx = 0, dy = 0;
-        if (!number(2, dx) || !number(3, dy)) return Fail("drag needs PATH DX DY");
-        // A drag moves in steps over a few frames, as a finger would.
-        constexpr int kSteps = 6;
-        backend_.PointerDown(at);
-        backend_.Frame(step_);
-        for (int i = 1; i <= kSteps; ++i) {
-            backend_.PointerMove({at.x + static_cast<float>(dx) * i / kSteps, at.y + static_cast<float>(dy) * i / kSteps});
-            backend_.Frame(step_);
-        }
-        backend_.PointerUp({at.x + static_cast<float>(dx), at.y + static_cast<float>(dy)});
-        backend_.Frame(step_);
-        return true;
-    }
-    if (cmd == "tap-at") {
-        double x = 0, y = 0;
-        if (!number(1, x) || !number(2, y)) return Fail("tap-at needs X Y in canvas units");
-        const engine::Vec2 at{static_cast<float>(x), static_cast<float>(y)};
-        backend_.PointerDown(at);
-        backend_.Frame(step_);
-        backend_.PointerUp(at);
-        backend_.Frame(step_);
-        return true;
-    }
-    if (cmd == "key") {
-        if (!need(1)) return Fail("key needs a name");
-        if (!backend_.Key(words[1])) return Fail("unknown key " + words[1]);
-        backend_.Frame(step_);
-        return true;
-    }
-    if (cmd == "call") {
-        if (!need(2)) return Fail("call needs TYPE[#K] OPERATION [ARG]");
-        engine::Component* c = FindComponent(words[1]);
-        if (!c) return Fail("no live component " + words[1]);
-        engine::Value arg;
-        if (words.size() > 3) {
-            double v = 0;
-            const std::string& a = words[3];
-            if (a == "true" || a == "false")
-                arg = a == "true";
-            else if (ParseNumber(a, v))
-                arg = (a.find('.') == std::string::npos && a.find('e') == std::string::npos)
-                          ? engine::Value(static_cast<int>(v))
-                          : engine::Value(static_cast<float>(v));
-            else
-                arg = a;
-        }
-        if (!engine::meta::Invoke(*c, words[2], arg)) return Fail(words[1] + " has no operation " + words[2]);
-        return true;
-    }
-    if (cmd == "get" || cmd == "set" || cmd == "expect") {
-        if (!need(1)) return Fail(cmd + " needs TYPE[#K].FIELD");
-        const auto dot = words[1].rfind('.');
-        if (dot == std::string::npos) return Fail("expected TYPE[#K].FIELD, found " + words[1]);
-        const std::string target = words[1].substr(0, dot), field = words[1].substr(dot + 1);
-        engine::Component* c = FindComponent(target);
-        if (!c) return Fail("no live component " + target);
-        if (cmd == "set") {
-            if (!need(2)) return Fail("set needs a value");
-            if (!engine::meta::SetFieldJson(*c, field, words[2])) return Fail("cannot set " + words[1] + " to " + words[2]);
-            return true;
-        }
-        std::string value;
-        if (!engine::meta::GetFieldJson(*c, field, value)) return Fail(target + " has no field " + field);
-        if (cmd == "get") {
-            std::printf("%s = %s\n", words[1].c_str(), value.c_str());
-            engine::log::Info("automation: {} = {}", words[1], value);
-            return true;
-        }
-        if (!need(3)) return Fail("expect needs TYPE[#K].FIELD OP VALUE");
-        bool ok = false;
-        if (!CompareValues(value, words[2], words[3], ok)) return Fail("unknown comparison " + words[2]);
-        if (!ok) return Fail("expected " + words[1] + " " + words[2] + " " + words[3] + ", actual " + value);
-        return true;
-    }
-    if (cmd == "expect-text") {
-        if (!need(2)) return Fail("expect-text needs PATH \"TEXT\"");
-        engine::GameObject* o = FindObject(words[1]);
-        if (!o) return Fail("no object at " + words[1]);
-        std::string text;
-        if (!backend_.TextOf(*o, text)) return Fail(words[1] + " shows no text");
-        if (text != words[2]) return Fail("expected text \"" + words[2] + "\", actual \"" + text + "\"");
-        return true;
-    }
-    if (cmd == "expect-active") {
-        if (!need(2) || (words[2] != "true" && words[2] != "false")) return Fail("expect-active needs PATH true|false");
-        engine::GameObject* o = FindObject(words[1]);
-        const bool actual = o && o->activeInHierarchy();
-        if (!o && words[2] == "true") return Fail("no object at " + words[1]);
-        if (actual != (words[2] == "true"))
-            return Fail("expected " + words[1] + " active " + words[2] + ", actual " + (actual ? "true" : "false"));
-        return true;
-    }
-    if (cmd == "load") {
-        if (!need(1)) return Fail("load needs a scene name");
-        if (!world_.LoadSceneNow(words[1], engine::LoadMode::Single)) return Fail("scene " + words[1] + " did not load");
-        return true;
-    }
-    if (cmd == "screenshot") {
-        if (!need(1)) return Fail("screenshot needs a file");
-        if (!backend_.Screenshot(words[1])) return Fail("screenshot " + words[1] + " failed");
-        return true;
-    }
-    if (cmd == "dump") {
-        if (!need(1)) return Fail("dump needs a file");
-        if (!Dump(words[1])) return Fail("dump " + words[1] + " failed");
-        return true;
-    }
-    if (cmd == "network") {
-        if (!need(1) || (words[1] != "on" && words[1] != "off")) return Fail("network needs on|off");
-        backend_.SetNetwork(words[1] == "on");
-        return true;
-    }
-    if (cmd == "push") {
-        if (!need(2)) return Fail("push needs SENDER TEXT");
-        std::string text = words[2];
-        for (std::size_t i = 3; i < words.size(); ++i) text += " " + words[i];
-        backend_.Push(words[1], text);
-        return true;
-    }
-    if (cmd == "link") {
-        if (!need(1)) return Fail("link needs a URL");
-        backend_.Link(words[1]);
-        return true;
-    }
-    if (cmd == "log") {
-        std::string text;
-        for (std::size_t i = 1; i < words.size(); ++i) text += (i > 1 ? " " : "") + words[i];
-        engine::log::Info("automation: {}", text);
-        return true;
-    }
-    return Fail("unknown command " + cmd);
+    if (!engine::meta::Invoke(*c, args[1], arg)) return Fail(args[0] + " has no operation " + args[1]);
+    return true;
+}
+
+bool AutomationDriver::Get(Args args) {
+    std::string target, field, value;
+    engine::Component* c = FieldArg(args[0], target, field);
+    if (!c) return false;
+    if (!engine::meta::GetFieldJson(*c, field, value)) return Fail(target + " has no field " + field);
+    std::printf("%s = %s\n", args[0].c_str(), value.c_str());
+    engine::log::Info("automation: {} = {}", args[0], value);
+    return true;
+}
+
+bool AutomationDriver::Set(Args args) {
+    std::string target, field;
+    engine::Component* c = FieldArg(args[0], target, field);
+    if (!c) return false;
+    if (!engine::meta::SetFieldJson(*c, field, args[1]))
+        return Fail("cannot set " + args[0] + " to " + args[1]);
+    return true;
+}
+
+bool AutomationDriver::Expect(Args args) {
+    std::string target, field, value;
+    engine::Component* c = FieldArg(args[0], target, field);
+    if (!c) return false;
+    if (!engine::meta::GetFieldJson(*c, field, value)) return Fail(target + " has no field " + field);
+    bool ok = false;
+    if (!CompareValues(value, args[1], args[2], ok)) return Fail("unknown comparison " + args[1]);
+    if (!ok) return Fail("expected " + args[0] + " " + args[1] + " " + args[2] + ", actual " + value);
+    return true;
+}
+
+bool AutomationDriver::ExpectText(Args args) {
+    engine::GameObject* o = ObjectArg(args);
+    if (!o) return false;
+    std::string text;
+    if (!backend_.TextOf(*o, text)) return Fail(args[0] + " shows no text");
+    if (text != args[1]) return Fail("expected text \"" + args[1] + "\", actual \"" + text + "\"");
+    return true;
+}
+
+bool AutomationDriver::ExpectActive(Args args) {
+    if (args[1] != "true" && args[1] != "false") return FailUsage();
+    const bool expected = args[1] == "true";
+    // A missing object reads as inactive.
+    engine::GameObject* o = FindObject(args[0]);
+    if (!o && expected) return Fail("no object at " + args[0]);
+    const bool actual = o && o->activeInHierarchy();
+    if (actual != expected)
+        return Fail("expected " + args[0] + " active " + args[1] + ", actual " + (actual ? "true" : "false"));
+    return true;
+}
+
+bool AutomationDriver::Load(Args args) {
+    if (!world_.LoadSceneNow(args[0], engine::LoadMode::Single))
+        return Fail("scene " + args[0] + " did not load");
+    return true;
+}
+
+bool AutomationDriver::ScreenshotCommand(Args args) {
+    if (!backend_.Screenshot(args[0])) return Fail("screenshot " + args[0] + " failed");
+    return true;
+}
+
+bool AutomationDriver::DumpCommand(Args args) {
+    if (!Dump(args[0])) return Fail("dump " + args[0] + " failed");
+    return true;
+}
+
+bool AutomationDriver::Network(Args args) {
+    if (args[0] != "on" && args[0] != "off") return FailUsage();
+    backend_.SetNetwork(args[0] == "on");
+    return true;
+}
+
+// The rest of the line, one space between words.
+static std::string Joined(AutomationDriver::Args words) {
+    std::string text;
+    for (std::size_t i = 0; i < words.size(); ++i) text += (i > 0 ? " " : "") + words[i];
+    return text;
+}
+
+bool AutomationDriver::PushCommand(Args args) {
+    backend_.Push(args[0], Joined(args.subspan(1)));
+    return true;
+}
+
+bool AutomationDriver::LinkCommand(Args args) {
+    backend_.Link(args[0]);
+    return true;
+}
+
+bool AutomationDriver::LogCommand(Args args) {
+    engine::log::Info("automation: {}", Joined(args));
+    return true;
 }
 
 }  // namespace host

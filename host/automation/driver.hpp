@@ -1,16 +1,14 @@
 #pragma once
 // The automation driver: runs a script of one command a line against the live app, through
-// the same paths a child's finger takes. Commands:
-//   advance SECONDS | frames N
-//   tap PATH | tap-at X Y | drag PATH DX DY | press PATH | release PATH | key NAME
-//   call TYPE[#K] OPERATION [ARG] | get TYPE[#K].FIELD | set TYPE[#K].FIELD VALUE
-//   expect TYPE[#K].FIELD OP VALUE   (OP: == != < <= > >=)
-//   expect-text PATH "TEXT" | expect-active PATH true|false
-//   load SCENE | screenshot FILE | dump FILE | network on|off | push SENDER TEXT | link URL | log TEXT
-// Blank lines and lines starting with # are skipped. Paths are slash paths from a scene root,
-// found in every loaded scene, inactive objects included. TYPE#K is the K-th live component
-// of that registered type (K from 0), in scene order.
+// the same paths a child's finger takes. The commands are the table `AutomationDriver::kCommands`
+// at the end of this file; `zumbalo --help` prints the same usage lines.
+// Blank lines and lines starting with # are skipped. Words are separated by spaces; "quoted
+// text" is one word. Paths are slash paths from a scene root, found in every loaded scene,
+// inactive objects included. TYPE#K is the K-th live component of that registered type (K from
+// 0), in scene order. A command with too few arguments fails with its usage line.
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -43,6 +41,24 @@ public:
 
 class AutomationDriver {
 public:
+    // The words after the command's name.
+    using Args = std::span<const std::string>;
+
+    struct Command {
+        std::string_view name;
+        // One word per argument; [WORD] is optional, WORD... takes the rest of the line.
+        std::string_view arguments;
+        std::string_view usage;
+        bool (AutomationDriver::*run)(Args args);
+
+        // How many words the arguments need at least.
+        std::size_t required() const;
+    };
+    static const Command kCommands[];
+
+    // One line per command: name, arguments and what it does.
+    static std::string CommandUsage();
+
     AutomationDriver(engine::World& world, DriverBackend& backend, double frameStep);
 
     // Runs every line; returns the number of failed lines (0 is success).
@@ -61,8 +77,39 @@ public:
 
 private:
     bool Fail(const std::string& message);
-    bool Tap(engine::GameObject& object);
+    // Fails with the running command's usage line.
+    bool FailUsage();
+    // A finger down, then up, each followed by one frame.
+    void Press(engine::Vec2 at);
+    void Release(engine::Vec2 at);
+    void PressAndRelease(engine::Vec2 at);
+    // The object at args[0], or nothing after a failure was reported.
+    engine::GameObject* ObjectArg(Args args);
+    // Splits TYPE[#K].FIELD; nothing after a failure was reported.
+    engine::Component* FieldArg(const std::string& word, std::string& target, std::string& field);
     bool Dump(const std::string& path) const;
+
+    bool Advance(Args args);
+    bool Frames(Args args);
+    bool TapCommand(Args args);
+    bool TapAt(Args args);
+    bool Drag(Args args);
+    bool PressCommand(Args args);
+    bool ReleaseCommand(Args args);
+    bool KeyCommand(Args args);
+    bool Call(Args args);
+    bool Get(Args args);
+    bool Set(Args args);
+    bool Expect(Args args);
+    bool ExpectText(Args args);
+    bool ExpectActive(Args args);
+    bool Load(Args args);
+    bool ScreenshotCommand(Args args);
+    bool DumpCommand(Args args);
+    bool Network(Args args);
+    bool PushCommand(Args args);
+    bool LinkCommand(Args args);
+    bool LogCommand(Args args);
 
     engine::World& world_;
     DriverBackend& backend_;
@@ -71,6 +118,38 @@ private:
     std::string source_ = "script";
     int lineNumber_ = 0;
     std::string currentLine_;
+    const Command* current_ = nullptr;
+};
+
+// Every command a script may use.
+inline const AutomationDriver::Command AutomationDriver::kCommands[] = {
+    {"advance", "SECONDS", "run the loop for SECONDS on the stepped clock", &AutomationDriver::Advance},
+    {"frames", "N", "run N frames on the stepped clock", &AutomationDriver::Frames},
+    {"tap", "PATH", "press and release the centre of an object", &AutomationDriver::TapCommand},
+    {"tap-at", "X Y", "press and release a canvas point", &AutomationDriver::TapAt},
+    {"drag", "PATH DX DY", "press an object, move by DX DY over a few frames, release",
+     &AutomationDriver::Drag},
+    {"press", "PATH", "put a finger down on an object and keep it there", &AutomationDriver::PressCommand},
+    {"release", "PATH", "lift the finger over an object", &AutomationDriver::ReleaseCommand},
+    {"key", "NAME", "press a key (escape is the back key)", &AutomationDriver::KeyCommand},
+    {"call", "TYPE[#K] OPERATION [ARG]", "invoke an operation by name, as a bound event would",
+     &AutomationDriver::Call},
+    {"get", "TYPE[#K].FIELD", "print a field's value", &AutomationDriver::Get},
+    {"set", "TYPE[#K].FIELD VALUE", "write a field (VALUE as JSON)", &AutomationDriver::Set},
+    {"expect", "TYPE[#K].FIELD OP VALUE", "fail unless the field compares so (OP: == != < <= > >=)",
+     &AutomationDriver::Expect},
+    {"expect-text", "PATH \"TEXT\"", "fail unless the object shows exactly TEXT",
+     &AutomationDriver::ExpectText},
+    {"expect-active", "PATH true|false", "fail unless the object is active in the hierarchy or not",
+     &AutomationDriver::ExpectActive},
+    {"load", "SCENE", "load a scene in place of the loaded ones", &AutomationDriver::Load},
+    {"screenshot", "FILE", "save the frame as a PNG", &AutomationDriver::ScreenshotCommand},
+    {"dump", "FILE", "save the live scene tree with every component's fields as JSON",
+     &AutomationDriver::DumpCommand},
+    {"network", "on|off", "make the network reachable or not", &AutomationDriver::Network},
+    {"push", "SENDER TEXT...", "deliver a push message", &AutomationDriver::PushCommand},
+    {"link", "URL", "open an incoming dynamic link", &AutomationDriver::LinkCommand},
+    {"log", "[TEXT...]", "write TEXT to the app log", &AutomationDriver::LogCommand},
 };
 
 // Splits a command line into words; "quoted text" is one word.

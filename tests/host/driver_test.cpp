@@ -1,12 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "engine/core/world.hpp"
 #include "engine/ui/widgets.hpp"
 #include "host/app.hpp"
 #include "host/automation/driver.hpp"
+#include "host/options.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace {
 
@@ -37,13 +37,14 @@ TEST(CompareValues, NumbersCompareAsNumbersTextAsText) {
 }
 
 struct Driver : testing::Test {
+    testsupport::TempFolder data{"zb-driver-test"};
     std::unique_ptr<host::App> app;
     Driver() {
         host::Options o;
         o.headless = true;
         o.width = 270;
         o.height = 480;
-        o.dataDir = (std::filesystem::temp_directory_path() / "zb-driver-test").string();
+        o.dataDir = data.path();
         app = std::make_unique<host::App>(o);
         app->world().LoadSceneNow("Showcase", engine::LoadMode::Single);
     }
@@ -76,6 +77,48 @@ TEST_F(Driver, UnknownCommandsTypesAndPathsFail) {
     EXPECT_EQ(driver.RunText("# a comment\n\nexpect-active Canvas/Star true\nset ShowcaseBoard.clicks 7\n"
                              "expect ShowcaseBoard.clicks >= 7\n"),
               4) << "blank lines and comments are skipped; the count is cumulative";
+}
+
+TEST_F(Driver, PressHoldsTheFingerDownUntilReleaseAndADragOffTheButtonIsNoClick) {
+    host::AutomationDriver driver(app->world(), *app, 1.0 / 60.0);
+    EXPECT_EQ(driver.RunText("press Canvas/PlayButton\nadvance 0.5\nexpect ShowcaseBoard.clicks == 0\n"
+                             "release Canvas/PlayButton\nexpect ShowcaseBoard.clicks == 1\n"
+                             "drag Canvas/PlayButton 0 -900\nexpect ShowcaseBoard.clicks == 1\n"),
+              0);
+}
+
+TEST_F(Driver, MissingOrBadArgumentsFailWithTheUsageLineAndRunNothing) {
+    const struct Case {
+        const char *line, *usage;
+    } cases[] = {
+        {"advance", "usage: advance SECONDS"},
+        {"advance -1", "usage: advance SECONDS"},
+        {"frames many", "usage: frames N"},
+        {"tap", "usage: tap PATH"},
+        {"tap-at 3", "usage: tap-at X Y"},
+        {"drag Canvas/PlayButton 5", "usage: drag PATH DX DY"},
+        {"call ShowcaseBoard", "usage: call TYPE[#K] OPERATION [ARG]"},
+        {"expect ShowcaseBoard.clicks ==", "usage: expect TYPE[#K].FIELD OP VALUE"},
+        {"expect-active Canvas/Star maybe", "usage: expect-active PATH true|false"},
+        {"network maybe", "usage: network on|off"},
+        {"push Parents", "usage: push SENDER TEXT..."},
+    };
+    host::AutomationDriver driver(app->world(), *app, 1.0 / 60.0);
+    const auto frames = app->world().time().frameCount;
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(driver.RunLine(c.line)) << c.line;
+        EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr(c.usage)) << c.line;
+    }
+    EXPECT_EQ(driver.failures(), static_cast<int>(std::size(cases)));
+    EXPECT_EQ(app->world().time().frameCount, frames) << "a refused command runs no frame";
+    EXPECT_EQ(driver.RunText("expect ShowcaseBoard.clicks == 0\n"), static_cast<int>(std::size(cases)));
+}
+
+TEST(DriverHelp, TheProgramsHelpListsEveryCommandWithItsArguments) {
+    const std::string help = host::Usage();
+    for (const auto& c : host::AutomationDriver::kCommands)
+        EXPECT_THAT(help, testing::HasSubstr(std::string(c.name) + " " + std::string(c.arguments))) << c.name;
 }
 
 }  // namespace

@@ -1,23 +1,23 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 
 #include "engine/core/world.hpp"
-#include "engine/meta/codec.hpp"
+#include "engine/meta/json_codec.hpp"
 #include "host/app.hpp"
 #include "host/showcase/example.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace {
 
-std::unique_ptr<host::App> MakeApp(unsigned long long seed) {
+std::unique_ptr<host::App> MakeApp(unsigned long long seed, const std::string& dataDir) {
     host::Options o;
     o.headless = true;
     o.width = 270;
     o.height = 480;
     o.seed = seed;
     o.seedGiven = true;
-    o.dataDir = (std::filesystem::temp_directory_path() / "zb-example-test").string();
+    o.dataDir = dataDir;
     return std::make_unique<host::App>(o);
 }
 
@@ -39,7 +39,8 @@ std::size_t StateHash(engine::World& world) {
 }
 
 std::size_t RunExample(unsigned long long seed, int* arrivals = nullptr) {
-    auto app = MakeApp(seed);
+    const testsupport::TempFolder data("zb-example-test");
+    auto app = MakeApp(seed, data.path());
     EXPECT_NE(app->world().LoadSceneNow("Example", engine::LoadMode::Single), nullptr);
     for (int i = 0; i < 600; ++i) app->Frame(1.0 / 60.0);
     if (arrivals) *arrivals = app->world().FindObjectOfType<host::showcase::ExampleTally>()->count;

@@ -315,12 +315,11 @@ TEST_F(LoopbackTest, OperationsAndFieldsByName) {
 
     EXPECT_TRUE(meta::SetFieldJson(*source, "clip", "\"low.wav\""));
     EXPECT_TRUE(meta::Invoke(*source, "Play"));
-    std::string json;
-    ASSERT_TRUE(meta::GetFieldJson(*source, "isPlaying", json));
-    EXPECT_EQ(json, "true");
+    EXPECT_EQ(meta::GetFieldJson(*source, "isPlaying"), "true");
     Listen(0.25);
-    ASSERT_TRUE(meta::GetFieldJson(*source, "time", json));
-    EXPECT_NEAR(std::stod(json), 0.25, 0.01);
+    const std::optional<std::string> time = meta::GetFieldJson(*source, "time");
+    ASSERT_TRUE(time);
+    EXPECT_NEAR(std::stod(*time), 0.25, 0.01);
 
     EXPECT_TRUE(meta::Invoke(*source, "Pause"));
     EXPECT_TRUE(meta::Invoke(*source, "UnPause"));
@@ -328,8 +327,7 @@ TEST_F(LoopbackTest, OperationsAndFieldsByName) {
     ApplyFields();
     EXPECT_LT(Rms(Listen(0.2)), 1e-4);
     EXPECT_TRUE(meta::Invoke(*source, "Stop"));
-    ASSERT_TRUE(meta::GetFieldJson(*source, "isPlaying", json));
-    EXPECT_EQ(json, "false");
+    EXPECT_EQ(meta::GetFieldJson(*source, "isPlaying"), "false");
 }
 
 }  // namespace

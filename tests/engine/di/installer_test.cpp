@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fmt/core.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/di/register.hpp"
 #include "tests/engine/di/di_fixture.hpp"

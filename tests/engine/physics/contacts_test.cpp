@@ -431,9 +431,7 @@ TEST(PhysicsTypes, TheColliderIsReadFromSceneDataAndSwitchedByItsEnabledField) {
     EXPECT_TRUE(meta::SetFieldJson(*c, "enabled", "false"));
     EXPECT_FALSE(collider->enabled());
     EXPECT_EQ(physics.bodyCount(), 0u);
-    std::string out;
-    EXPECT_TRUE(meta::GetFieldJson(*c, "enabled", out));
-    EXPECT_EQ(out, "false");
+    EXPECT_EQ(meta::GetFieldJson(*c, "enabled"), "false");
 }
 
 }  // namespace

@@ -282,13 +282,26 @@ TEST_F(PlatformTest, QuadsWithoutAreaDrawNothing) {
     EXPECT_EQ(p.quadsDrawn(), 0);
 }
 
-TEST(Device, NetworkReachabilityIsASetting) {
+// The desktop has no radio and no motor: a change of reachability and a vibration request are
+// what the app log shows, once each.
+TEST(Device, ReachabilityChangesAndVibrationsReachTheLog) {
+    SetNetworkReachable(true);
+    std::vector<std::string> lines;
+    const int listener =
+        log::AddListener([&](log::Level, std::string_view text) { lines.emplace_back(text); });
+    SetNetworkReachable(true);
+    EXPECT_TRUE(lines.empty()) << "no change, no line";
     SetNetworkReachable(false);
-    EXPECT_FALSE(IsNetworkReachable());
+    SetNetworkReachable(false);
     EXPECT_EQ(internetReachability(), NetworkReachability::NotReachable);
     SetNetworkReachable(true);
     EXPECT_EQ(internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
     const int before = Vibrator::requestCount();
     Vibrator::Vibrate(200);
+    log::RemoveListener(listener);
     EXPECT_EQ(Vibrator::requestCount(), before + 1);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find("network not reachable"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("network reachable"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find("vibrate 200 ms"), std::string::npos) << lines[2];
 }

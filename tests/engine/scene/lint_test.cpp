@@ -71,6 +71,33 @@ TEST_F(Linter, ReportsEveryKindOfProblemWithItsFileAndPath) {
     }
 }
 
+TEST_F(Linter, MalformedValuesAreProblemsAndTheRestIsStillRead) {
+    // Hand-edited values that look nearly right must be reported, never thrown out of the reader.
+    struct Case {
+        const char* fields;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {R"({"tint": "#zzzzzz"})", R"(Everything.tint: expected [r, g, b, a] or "#rrggbb", found "#zzzzzz")"},
+        {R"({"tint": "#12zzzz"})", R"(Everything.tint: expected [r, g, b, a] or "#rrggbb", found "#12zzzz")"},
+        {R"({"onTap": [{"target": "Root", "op": 5}]})", "Everything.onTap: a bound call's type and op must be strings"},
+        {R"({"onTap": [{"target": "Root", "type": ["Target"], "op": "Ping"}]})",
+         "Everything.onTap: a bound call's type and op must be strings"},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        folder.Write("scenes/build.json", R"({"scenes": ["Odd"]})");
+        folder.Write("scenes/Odd.json", std::string(R"({"name": "Odd", "objects": [{"name": "Root", "components": [
+            {"type": "Everything", "fields": )") + c.fields + R"(},
+            {"type": "Target", "fields": {"wrod": "still read"}}]}]})");
+        std::vector<std::string> problems;
+        ASSERT_NO_THROW(problems = Lint(folder.path())) << c.fields;
+        ASSERT_EQ(problems.size(), 2u) << c.fields << "\n" << Join(problems);
+        EXPECT_EQ(problems[0].rfind(std::string("scenes/Odd.json: Root: ") + c.problem, 0), 0u) << problems[0];
+        EXPECT_EQ(problems[1], "scenes/Odd.json: Root: Target has no field wrod");
+    }
+}
+
 TEST_F(Linter, AFolderWithoutABuildListSaysSo) {
     TempFolder folder;
     const auto problems = Lint(folder.path());

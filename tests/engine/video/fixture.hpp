@@ -3,7 +3,6 @@
 // made with the ffmpeg program: 64 x 48, 25 fps, 2 s, each frame a flat grey whose level gives
 // its index (so a picture on screen tells which frame it is), with a 440 Hz tone.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -20,28 +19,26 @@
 #include "engine/video/media_player.hpp"
 #include "engine/video/video_player.hpp"
 #include "engine/video/video_surface.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace zbtest {
 
 using namespace engine;
 
-// Made once per machine and shared by the test processes; written under a temporary name and
-// renamed so parallel runs never read half a file.
+// Made once per test process in a folder of its own, so parallel runs never share or half-read
+// one; the folder goes when the process ends.
 inline std::string ProbeVideo() {
-    namespace fs = std::filesystem;
-    const fs::path folder = fs::temp_directory_path() / "zb-video-fixture-1";
-    const fs::path file = folder / "probe.mp4";
-    if (fs::exists(file)) return file.string();
-    fs::create_directories(folder);
-    const fs::path partial = folder / ("probe-" + std::to_string(getpid()) + ".mp4");
-    const std::string command =
-        "ffmpeg -v error -y -f lavfi -i \"color=c=black:s=64x48:r=25:d=2,format=yuv420p,"
-        "geq=lum='16+N*4':cb=128:cr=128\" -f lavfi -i \"sine=frequency=440:sample_rate=44100:duration=2\" "
-        "-c:v libx264 -qp 0 -g 10 -bf 2 -pix_fmt yuv420p -c:a aac -b:a 96k \"" +
-        partial.string() + "\"";
-    if (std::system(command.c_str()) != 0) return {};
-    fs::rename(partial, file);
-    return file.string();
+    static const testsupport::TempFolder folder("zb-video-probe");
+    static const std::string file = [] {
+        const std::string path = folder.path() + "/probe.mp4";
+        const std::string command =
+            "ffmpeg -v error -y -f lavfi -i \"color=c=black:s=64x48:r=25:d=2,format=yuv420p,"
+            "geq=lum='16+N*4':cb=128:cr=128\" -f lavfi -i \"sine=frequency=440:sample_rate=44100:duration=2\" "
+            "-c:v libx264 -qp 0 -g 10 -bf 2 -pix_fmt yuv420p -c:a aac -b:a 96k \"" +
+            path + "\"";
+        return !folder.path().empty() && std::system(command.c_str()) == 0 ? path : std::string();
+    }();
+    return file;
 }
 
 constexpr std::int64_t kProbeFrames = 50;

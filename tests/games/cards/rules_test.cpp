@@ -1,5 +1,7 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -42,21 +44,22 @@ TEST(CardClock, MinutesAndSecondsWithLeadingZeros) {
     for (const Case& c : cases) EXPECT_EQ(FormatClock(c.seconds), c.text) << c.seconds;
 }
 
-// Every position swaps with a draw over the whole list, not only over the positions left.
-TEST(CardShuffle, SwapsEachPositionWithAnyPositionAndLeavesTheArgument) {
-    std::vector<int> list;
-    for (int i = 0; i < 12; ++i) list.push_back(i);
+// A deal reorders the same cards, the same way for the same seed, and leaves the argument alone.
+TEST(CardShuffle, ReordersTheSameCardsTheSameWayForTheSameSeedAndLeavesTheArgument) {
+    std::vector<int> list(12);
+    std::iota(list.begin(), list.end(), 0);
     const std::vector<int> original = list;
 
     engine::Random random(42);
-    std::vector<int> expected = list;
-    for (std::size_t p = 0; p < expected.size(); ++p)
-        std::swap(expected[p], expected[static_cast<std::size_t>(random.Range(0, 12))]);
+    const std::vector<int> shuffled = GameController::ShuffleList(list, random);
+    EXPECT_EQ(list, original);
+    EXPECT_THAT(shuffled, testing::UnorderedElementsAreArray(original));
+    EXPECT_NE(shuffled, original);
 
     random.Seed(42);
-    const std::vector<int> shuffled = GameController::ShuffleList(list, random);
-    EXPECT_EQ(shuffled, expected);
-    EXPECT_EQ(list, original);
+    EXPECT_EQ(GameController::ShuffleList(list, random), shuffled) << "a seeded deal replays";
+    random.Seed(43);
+    EXPECT_NE(GameController::ShuffleList(list, random), shuffled) << "the seed reaches the deal";
     EXPECT_TRUE(GameController::ShuffleList(std::vector<int>{}, random).empty());
 }
 

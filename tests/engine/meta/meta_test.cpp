@@ -2,7 +2,7 @@
 
 #include "engine/core/errors.hpp"
 #include "engine/core/world.hpp"
-#include "engine/meta/codec.hpp"
+#include "engine/meta/json_codec.hpp"
 
 using engine::GameObject;
 using engine::World;
@@ -93,14 +93,12 @@ TEST_F(Meta, BoundEventRunsCallsInOrderSkipsMissingTargetsAndSurvivesAFailingCal
 }
 
 TEST_F(Meta, FieldsReadAndWriteAsJsonText) {
-    std::string text;
-    ASSERT_TRUE(meta::GetFieldJson(*panel, "speed", text));
-    EXPECT_EQ(text, "1.5");
+    EXPECT_EQ(meta::GetFieldJson(*panel, "speed"), "1.5");
     EXPECT_TRUE(meta::SetFieldJson(*panel, "speed", "2.25"));
     EXPECT_FLOAT_EQ(panel->speed, 2.25f);
     EXPECT_FALSE(meta::SetFieldJson(*panel, "speed", "\"fast\"")) << "a wrong kind is refused";
     EXPECT_FLOAT_EQ(panel->speed, 2.25f);
-    EXPECT_FALSE(meta::GetFieldJson(*panel, "nope", text));
+    EXPECT_FALSE(meta::GetFieldJson(*panel, "nope"));
 }
 
 TEST_F(Meta, BoundEventFromSceneDataResolvesTargetsAndChecksOperations) {

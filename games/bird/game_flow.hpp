@@ -1,0 +1,71 @@
+#pragma once
+// One visit to the bird scene: the screens the manager switches, the game-over sequence and the
+// mascot's intro.
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/object.hpp"
+#include "engine/meta/bound_event.hpp"
+#include "engine/routine/routine.hpp"
+#include "engine/tween/easing.hpp"
+
+namespace engine::ui {
+class Image;
+}
+
+namespace Zumbalo::Nubo {
+
+class Sounds;
+
+class ManagerGame : public engine::Component {
+public:
+    engine::Handle<engine::GameObject> game;
+    engine::Handle<engine::GameObject> gameOver;
+    engine::Handle<engine::GameObject> ready;
+    engine::Handle<engine::GameObject> score;
+    engine::Handle<engine::GameObject> countApple;
+    engine::Handle<engine::GameObject> backGroundUI;
+    engine::Handle<engine::GameObject> start;
+    engine::Handle<engine::GameObject> highScore;
+    engine::Handle<engine::GameObject> settings;
+    engine::Handle<engine::GameObject> home;
+    engine::BoundEvent finishGame;
+
+    // The bird keeps flying this long after a hit before the game-over panel shows.
+    static constexpr double kGameOverDelay = 0.3;
+
+    void EnableStart();
+    void EnableReady();
+    void EnableGame();
+    void EnableGameOver();
+    void EnableHighScore();
+    void EnableSettings();
+    void Home();
+    engine::Routine gameOverUI();
+};
+
+// The mascot hops up, bounces down and flies off the top, once per visit; then the start panel.
+class AnimationPipo : public engine::Component {
+public:
+    engine::Handle<ManagerGame> manager;
+    engine::Handle<engine::ui::Image> pipo;
+    engine::Handle<Sounds> sounds;
+    engine::Vec3 direction1{};
+    engine::Vec3 direction2{};
+    engine::Vec3 direction3{};
+    float timeDelay = 0.8f;
+    engine::WaitSeconds delay{};
+
+    static constexpr float kFadeSeconds = 0.7f;
+    static constexpr double kFirstWait = 0.5;
+    static constexpr float kMoveSeconds = 0.6f;
+
+    void Awake() override;
+    void Start() override;
+    void BuildAnimation(engine::tween::Ease ease, engine::Vec3 vector);
+    engine::Routine OrdenAnimation();
+
+private:
+    void Finish();
+};
+
+}  // namespace Zumbalo::Nubo

@@ -1,0 +1,21 @@
+#include "games/bird/player_data_file.hpp"
+
+#include "engine/serial/best_score_file.hpp"
+
+namespace Zumbalo::Nubo::PlayerDataFile {
+
+namespace {
+
+engine::serial::BestScoreFile At(const std::string& path) { return {path, kClassName, kLibraryName, {}}; }
+
+}  // namespace
+
+bool Write(const std::string& path, int score) { return engine::serial::SaveBestScore(At(path), score); }
+
+std::optional<int> Read(const std::string& path) {
+    auto score = engine::serial::LoadBestScore(At(path));
+    if (!score) return std::nullopt;
+    return *score;
+}
+
+}  // namespace Zumbalo::Nubo::PlayerDataFile

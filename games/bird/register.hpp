@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the bird game's types with the type registry.
+void RegisterBirdTypes();

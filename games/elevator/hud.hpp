@@ -1,0 +1,67 @@
+#pragma once
+// What the play field shows over the game: the survival score, the diamond counter and the
+// pause button.
+#include "engine/core/assets.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/object.hpp"
+#include "engine/di/container.hpp"
+#include "games/elevator/contracts.hpp"
+
+namespace engine::ui {
+class Text;
+}
+
+namespace Zumbalo::ElevatorOfPipo {
+
+// A score that grows with time, as shown and compared: the nearest whole number, a half going
+// to the even neighbour.
+int RoundHalfEven(float value);
+
+class Score : public engine::Component, public engine::di::Injectable, public IScore {
+  public:
+    static constexpr float kPointsPerSecond = 5;
+
+    engine::Handle<engine::ui::Text> scoreText;
+    IPlayerLife* player = nullptr;
+    float scoreCount = 0;
+
+    void Inject(const engine::di::Container& container) override;
+    void Update() override;
+    void OnDisable() override { scoreCount = 0; }
+
+    float ScoreCount() const override { return scoreCount; }
+    void SetScoreCount(float value) override { scoreCount = value; }
+};
+
+// The diamonds taken in play.
+class CountDiamonds : public engine::Component, public ICountDiamonds {
+  public:
+    engine::Handle<engine::ui::Text> textDiamonds;
+    int countDiamond = 0;
+
+    void Update() override;
+
+    int CountDiamond() const override { return countDiamond; }
+    void SetCountDiamond(int value) override { countDiamond = value; }
+};
+
+// The pause toggle: a paused game is a time scale of 0. A paused game that goes away (the play
+// field turned off, the scene left) takes its pause with it.
+class StopGame : public engine::Component {
+  public:
+    engine::Sprite pauseButton;
+    engine::Sprite playButton;
+    engine::Handle<Image> button;
+    bool isPlaying = true;
+
+    void Awake() override;
+    void OnEnable() override { ShowState(); }
+    void OnDisable() override;
+
+    void ValidateStateGame();
+
+  private:
+    void ShowState();
+};
+
+}  // namespace Zumbalo::ElevatorOfPipo

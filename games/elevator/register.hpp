@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the elevator game's types with the type registry.
+void RegisterElevatorTypes();

@@ -1,0 +1,3 @@
+#include <vector>
+#include "engine/routine/routine.hpp"
+#include "engine/meta/registry.hpp"

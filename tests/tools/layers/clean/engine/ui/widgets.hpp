@@ -1,0 +1,2 @@
+#include "engine/platform/platform.hpp"
+#include "engine/core/component.hpp"

@@ -1,0 +1,3 @@
+#include "games/bird/bird.hpp"
+#include "app/menu.hpp"
+#include "engine/ui/widgets.hpp"

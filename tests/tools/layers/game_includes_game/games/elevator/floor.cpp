@@ -1,0 +1,1 @@
+#include "games/runner/track.hpp"
