@@ -3,8 +3,6 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
-#include "engine/platform/input.hpp"
-#include "engine/platform/screen.hpp"
 #include "engine/ui/widgets.hpp"
 
 engine::Handle<SingletonObject> SingletonObject::_instance;
@@ -22,8 +20,7 @@ void SingletonObject::Awake() {
 void DontDestroyScene::Awake() { world().DontDestroyOnLoad(&gameObject()); }
 
 void BackButton::Update() {
-    if (engine::platform::Input::Shared().KeyDown(engine::platform::Key::Escape) && BackButtonEvent.set)
-        BackButtonEvent.Invoke();
+    if (world().input().KeyDown(engine::Key::Escape) && BackButtonEvent.set) BackButtonEvent.Invoke();
 }
 
 void CheckScreenSize::Awake() {
@@ -32,7 +29,7 @@ void CheckScreenSize::Awake() {
         engine::log::Warning("CheckScreenSize on {} has no scroll view beside it", gameObject().name);
         return;
     }
-    const auto& screen = engine::platform::Screen::Shared();
+    const auto& screen = world().screen();
     scroll->SetEnabled(screen.width() == 2048 && screen.height() == 2732);
 }
 
@@ -61,21 +58,21 @@ void EventTrigger::Interaction() {
 }
 
 void ScreenOrientationSwitcher::SwitchToLandscape() {
-    auto& screen = engine::platform::Screen::Shared();
+    auto& screen = world().screen();
     screen.autorotateToPortrait = false;
     screen.autorotateToPortraitUpsideDown = false;
     screen.autorotateToLandscapeLeft = true;
     screen.autorotateToLandscapeRight = true;
-    screen.SetOrientation(engine::platform::ScreenOrientation::LandscapeLeft);
+    screen.SetOrientation(engine::ScreenOrientation::LandscapeLeft);
 }
 
 void ScreenOrientationSwitcher::SwitchToPortrait() {
-    auto& screen = engine::platform::Screen::Shared();
+    auto& screen = world().screen();
     screen.autorotateToPortrait = true;
     screen.autorotateToPortraitUpsideDown = true;
     screen.autorotateToLandscapeLeft = false;
     screen.autorotateToLandscapeRight = false;
-    screen.SetOrientation(engine::platform::ScreenOrientation::Portrait);
+    screen.SetOrientation(engine::ScreenOrientation::Portrait);
 }
 
 }  // namespace Zumbalo::Ovilo::Detail

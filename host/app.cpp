@@ -10,8 +10,6 @@
 #include "engine/core/world.hpp"
 #include "engine/di/installer.hpp"
 #include "engine/physics/physics_system.hpp"
-#include "engine/platform/device.hpp"
-#include "engine/platform/input.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/scene/scene_library.hpp"
 #include "engine/tween/tweens.hpp"
@@ -87,13 +85,19 @@ void App::RunWindow() {
 
 void App::Frame(double seconds) { world_->Tick(seconds); }
 
-void App::PointerDown(engine::Vec2 canvas) { engine::platform::Input::Shared().InjectPointerDown(canvas); }
-void App::PointerMove(engine::Vec2 canvas) { engine::platform::Input::Shared().InjectPointerMove(canvas); }
-void App::PointerUp(engine::Vec2 canvas) { engine::platform::Input::Shared().InjectPointerUp(canvas); }
+void App::PointerDown(engine::Vec2 canvas) {
+    world_->input().InjectPointerDown(canvas);
+}
+void App::PointerMove(engine::Vec2 canvas) {
+    world_->input().InjectPointerMove(canvas);
+}
+void App::PointerUp(engine::Vec2 canvas) {
+    world_->input().InjectPointerUp(canvas);
+}
 
 bool App::Key(const std::string& name) {
-    auto& input = engine::platform::Input::Shared();
-    using engine::platform::Key;
+    auto& input = world_->input();
+    using engine::Key;
     if (name == "escape" || name == "back") {
         input.InjectKey(Key::Escape);
     } else if (name == "return" || name == "enter") {
@@ -120,7 +124,9 @@ bool App::TextOf(engine::GameObject& object, std::string& out) {
     return true;
 }
 
-void App::SetNetwork(bool reachable) { engine::platform::SetNetworkReachable(reachable); }
+void App::SetNetwork(bool reachable) {
+    world_->device().SetNetworkReachable(reachable);
+}
 
 void App::Push(const std::string& sender, const std::string& text) { DeliverPushMessage(sender, text); }
 

@@ -217,6 +217,7 @@ void World::Tick(double realDelta) {
     accumulator_ += scaled;
 
     for (auto& [t, s] : systems_) Guarded("input", [&] { s->OnInput(); });
+    Guarded("input", [&] { input_.Update(); });
     RunStarts();
     RunFixedSteps();
     RunStarts();

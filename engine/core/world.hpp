@@ -29,10 +29,13 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/device.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/input.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/core/stored_settings.hpp"
 #include "engine/core/time.hpp"
 #include "engine/routine/scheduler.hpp"
@@ -43,6 +46,7 @@ namespace engine {
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
+    // Queues the frame's events into the world's input; the world applies them right after.
     virtual void OnInput() {}
     virtual void OnFixedStep() {}
     virtual void OnAnimate() {}
@@ -97,6 +101,13 @@ public:
     // unless UseSettingsFile named another file first.
     StoredSettings& settings();
     void UseSettingsFile(std::string filePath);
+    // Keys and pointers, applied once a frame after the systems' input phase.
+    Input& input() { return input_; }
+    // The frame's size and orientation as the app sees them.
+    Screen& screen() { return screen_; }
+    const Screen& screen() const { return screen_; }
+    // Network reachability and the vibrator.
+    Device& device() { return device_; }
 
     // --- objects -----------------------------------------------------------------------
     // A new object under parent, or a root of `scene` (default: the active scene).
@@ -206,6 +217,9 @@ private:
     Time time_;
     Random random_;
     std::unique_ptr<StoredSettings> settings_;
+    Input input_;
+    Screen screen_;
+    Device device_;
     double accumulator_ = 0;
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<Scene>> scenes_;

@@ -14,8 +14,6 @@ namespace engine::platform {
 
 namespace {
 
-Platform* gCurrent = nullptr;
-
 int KeyCodeOf(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<int>('a' + (k - SDLK_a));
     if (k >= SDLK_0 && k <= SDLK_9) return static_cast<int>('0' + (k - SDLK_0));
@@ -41,9 +39,6 @@ std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std:
 
 Platform::Platform(World& world, PlatformOptions options) : world_(world), options_(std::move(options)) {
     clearColor = options_.clearColor;
-    previous_ = gCurrent;
-    gCurrent = this;
-    Input::Shared().Reset();
 
     const bool headless = options_.mode == DisplayMode::Headless;
     if (headless && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
@@ -81,17 +76,17 @@ Platform::Platform(World& world, PlatformOptions options) : world_(world), optio
     textures_ = std::make_unique<TextureCache>(renderer_);
     texts_ = std::make_unique<TextCache>(renderer_);
     RefreshFrameSize();
-    orientationToken_ =
-        Screen::Shared().orientationChanged.Subscribe([this](ScreenOrientation o) { OnOrientationChanged(o); });
+    orientationToken_ = world_.screen().orientationChanged.Subscribe(
+        [this](ScreenOrientation o) { OnOrientationChanged(o); });
     // A frame that starts across the orientation in force is a fixed screen (a monitor, a tablet
     // on a stand): it keeps its size and the canvas grows to fill it. One that starts along it is
     // a handheld screen and turns with the app.
-    turnsWithOrientation_ =
-        frameWidth_ == frameHeight_ || (frameWidth_ > frameHeight_) == IsLandscape(Screen::Shared().orientation());
+    turnsWithOrientation_ = frameWidth_ == frameHeight_ ||
+                            (frameWidth_ > frameHeight_) == IsLandscape(world_.screen().orientation());
 }
 
 Platform::~Platform() {
-    Screen::Shared().orientationChanged.Unsubscribe(orientationToken_);
+    world_.screen().orientationChanged.Unsubscribe(orientationToken_);
     textures_.reset();
     texts_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -100,10 +95,7 @@ Platform::~Platform() {
     TTF_Quit();
     IMG_Quit();
     if (videoReady_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    if (gCurrent == this) gCurrent = previous_;
 }
-
-Platform* Platform::Current() { return gCurrent; }
 
 bool Platform::CreateHeadless(int width, int height) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
@@ -131,7 +123,7 @@ void Platform::RefreshFrameSize() {
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
     frameWidth_ = w;
     frameHeight_ = h;
-    Screen::Shared().SetSize(w, h);
+    world_.screen().SetSize(w, h);
 }
 
 void Platform::OnOrientationChanged(ScreenOrientation orientation) {
@@ -153,12 +145,11 @@ void Platform::OnInput() {
         SDL_Event e;
         while (SDL_PollEvent(&e)) HandleEvent(&e);
     }
-    Input::Shared().Update(world_.time().frameCount);
 }
 
 void Platform::HandleEvent(const void* event) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(event);
-    Input& input = Input::Shared();
+    Input& input = world_.input();
     // Window coordinates to frame pixels (they differ on high-density screens).
     auto toCanvas = [this](float wx, float wy) {
         int ww = frameWidth_, wh = frameHeight_;
@@ -303,26 +294,30 @@ void Platform::Draw(const Texture* texture, const TexelRect* part, const Vec2 co
     ++quadsDrawn_;
 }
 
-Vec2 Platform::canvasSize() const { return Screen::Shared().canvasSize(); }
+Vec2 Platform::canvasSize() const {
+    return world_.screen().canvasSize();
+}
 
-Vec2 Platform::referenceSize() const { return Screen::Shared().referenceSize(); }
+Vec2 Platform::referenceSize() const {
+    return world_.screen().referenceSize();
+}
 
 float Platform::pixelsPerUnit() const {
     // The same scale along both axes: the canvas keeps its aspect.
-    const Vec2 cs = Screen::Shared().canvasSize();
+    const Vec2 cs = world_.screen().canvasSize();
     if (frameWidth_ <= 0 || frameHeight_ <= 0) return 1;
     return std::min(static_cast<float>(frameWidth_) / cs.x, static_cast<float>(frameHeight_) / cs.y);
 }
 
 Vec2 Platform::CanvasToFrame(Vec2 c) const {
-    const Vec2 cs = Screen::Shared().canvasSize();
+    const Vec2 cs = world_.screen().canvasSize();
     const float s = pixelsPerUnit();
     const float ox = (frameWidth_ - cs.x * s) / 2, oy = (frameHeight_ - cs.y * s) / 2;
     return {ox + (c.x + cs.x / 2) * s, oy + (cs.y / 2 - c.y) * s};
 }
 
 Vec2 Platform::FrameToCanvas(Vec2 p) const {
-    const Vec2 cs = Screen::Shared().canvasSize();
+    const Vec2 cs = world_.screen().canvasSize();
     const float s = pixelsPerUnit();
     const float ox = (frameWidth_ - cs.x * s) / 2, oy = (frameHeight_ - cs.y * s) / 2;
     return {(p.x - ox) / s - cs.x / 2, cs.y / 2 - (p.y - oy) / s};

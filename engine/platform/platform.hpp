@@ -1,7 +1,8 @@
 #pragma once
 // The platform: an SDL window with the accelerated renderer, or a headless frame drawn offscreen
-// by the software renderer; the same frames either way. As a world system it pumps SDL events
-// into Input in the input phase and draws its layers and presents in the render phase.
+// by the software renderer; the same frames either way. As a world system it queues SDL events
+// into the world's input in the input phase, keeps the world's screen at the frame's size, and
+// draws its layers and presents in the render phase.
 //
 // The canvas (1080 x 1920 in portrait, 1920 x 1080 in landscape; origin at the centre, y up) is
 // scaled to match the frame's width or height, keeping its aspect, and grown along the other side
@@ -12,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/input.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/core/world.hpp"
-#include "engine/platform/input.hpp"
-#include "engine/platform/screen.hpp"
 #include "engine/platform/textures.hpp"
 
 struct SDL_Window;
@@ -47,8 +48,6 @@ public:
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;
 
-    // The live platform, if any.
-    static Platform* Current();
     // False when SDL could not give us a renderer; then nothing is drawn and screenshots fail.
     bool ok() const { return renderer_ != nullptr; }
     DisplayMode mode() const { return options_.mode; }
@@ -119,7 +118,6 @@ private:
     bool mouseDown_ = false;
     bool turnsWithOrientation_ = true;
     Event<ScreenOrientation>::Token orientationToken_ = 0;
-    Platform* previous_ = nullptr;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

@@ -12,11 +12,11 @@
 
 namespace engine::sdk::ads {
 
-AdSize AdSize::AnchoredAdaptive(platform::ScreenOrientation orientation, int width) {
+AdSize AdSize::AnchoredAdaptive(ScreenOrientation orientation, int width) {
     const int widthDp = width / kUnitsPerDp;
     int heightDp = std::clamp(static_cast<int>(std::lround(widthDp * 50.0 / 320.0)), 50, 90);
-    if (platform::IsLandscape(orientation)) {
-        const int screenHeightDp = static_cast<int>(platform::Screen::kCanvasShort) / kUnitsPerDp;
+    if (IsLandscape(orientation)) {
+        const int screenHeightDp = static_cast<int>(Screen::kCanvasShort) / kUnitsPerDp;
         heightDp = std::max(50, std::min(heightDp, screenHeightDp * 15 / 100));
     }
     return {width, heightDp * kUnitsPerDp};
@@ -265,7 +265,7 @@ bool Inside(const Rect& r, Vec2 p) {
 }  // namespace
 
 void OfflineAdNetwork::Draw(platform::Platform& platform) {
-    const Vec2 canvas = platform::Screen::Shared().canvasSize();
+    const Vec2 canvas = world_.screen().canvasSize();
     const float ppu = platform.pixelsPerUnit();
     Vec2 c[4];
     auto drawPicture = [&](const std::string& path, const Rect& r) {
@@ -297,7 +297,7 @@ void OfflineAdNetwork::Draw(platform::Platform& platform) {
         if (b->state() == AdState::Loaded && b->visible()) drawPicture(b->creative(), b->CanvasRect(canvas));
     if (!showing_) return;
     const Rect full{-canvas.x / 2, -canvas.y / 2, canvas.x, canvas.y};
-    const bool landscape = platform::IsLandscape(platform::Screen::Shared().orientation());
+    const bool landscape = IsLandscape(world_.screen().orientation());
     const auto& list = landscape ? settings_.interstitialsLandscape : settings_.interstitialsPortrait;
     std::string creative;
     if (!list.empty()) creative = list[static_cast<std::size_t>(showing_->creativeIndex_) % list.size()];
@@ -311,19 +311,19 @@ void OfflineAdNetwork::Draw(platform::Platform& platform) {
     }
 }
 
-bool OfflineAdNetwork::FilterPointer(const platform::PointerInput& p) {
+bool OfflineAdNetwork::FilterPointer(const PointerInput& p) {
     if (!showing_) return false;
-    const Rect close = CloseButtonRect(platform::Screen::Shared().canvasSize());
+    const Rect close = CloseButtonRect(world_.screen().canvasSize());
     // A little slack around the button: small fingers miss.
     const Rect target{close.x - 30, close.y - 30, close.width + 60, close.height + 60};
     switch (p.phase) {
-        case platform::PointerPhase::Down:
+        case PointerPhase::Down:
             closePressed_ = Inside(target, p.position);
             bodyPressed_ = !closePressed_;
             break;
-        case platform::PointerPhase::Move:
+        case PointerPhase::Move:
             break;
-        case platform::PointerPhase::Up:
+        case PointerPhase::Up:
             if (closePressed_ && Inside(target, p.position)) {
                 showing_->Close();
             } else if (bodyPressed_ && !Inside(target, p.position)) {
@@ -337,7 +337,7 @@ bool OfflineAdNetwork::FilterPointer(const platform::PointerInput& p) {
 
 bool OfflineAdNetwork::FilterKey(int code) {
     if (!showing_) return false;
-    if (code == platform::Input::Code(platform::Key::Escape)) showing_->Close();
+    if (code == Input::Code(Key::Escape)) showing_->Close();
     return true;
 }
 

@@ -8,8 +8,8 @@
 
 #include "engine/core/event.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/platform/screen.hpp"
 
 namespace engine::sdk::ads {
 
@@ -34,7 +34,7 @@ struct AdSize {
     // density-independent units ad sizes are ruled in at 3 units to one (1080 canvas units are a
     // 360-wide phone). Height = width / 320 * 50, at least 50 and at most 90; in landscape also at
     // most 15% of the screen height (but never under 50), so a wide screen keeps its content.
-    static AdSize AnchoredAdaptive(platform::ScreenOrientation orientation, int width);
+    static AdSize AnchoredAdaptive(ScreenOrientation orientation, int width);
     static constexpr int kUnitsPerDp = 3;
 };
 

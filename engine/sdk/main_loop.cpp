@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/errors.hpp"
-#include "engine/platform/input.hpp"
+#include "engine/core/input.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/sdk/offline_ads.hpp"
 
@@ -71,11 +71,9 @@ void WaitForBackgroundWork() {
 
 SdkSystem::SdkSystem(World& world) : world_(world), ads_(std::make_shared<ads::OfflineAdNetwork>(world)) {
     auto& net = *ads_;
-    platform::Input::Shared().pointerFilter = [&net](const platform::PointerInput& p) {
-        return net.FilterPointer(p);
-    };
-    platform::Input::Shared().keyFilter = [&net](int code) { return net.FilterKey(code); };
-    if (auto* p = platform::Platform::Current()) {
+    world.input().pointerFilter = [&net](const PointerInput& p) { return net.FilterPointer(p); };
+    world.input().keyFilter = [&net](int code) { return net.FilterKey(code); };
+    if (auto* p = world.GetSystem<platform::Platform>()) {
         layer_ = p->AddDrawLayer([&net](platform::Platform& pl) { net.Draw(pl); });
         platform_ = p;
         platformAlive_ = p->lifetime();
@@ -83,8 +81,8 @@ SdkSystem::SdkSystem(World& world) : world_(world), ads_(std::make_shared<ads::O
 }
 
 SdkSystem::~SdkSystem() {
-    platform::Input::Shared().pointerFilter = nullptr;
-    platform::Input::Shared().keyFilter = nullptr;
+    world_.input().pointerFilter = nullptr;
+    world_.input().keyFilter = nullptr;
     if (platform_ && !platformAlive_.expired())
         static_cast<platform::Platform*>(platform_)->RemoveDrawLayer(layer_);
 }

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/input.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
-#include "engine/platform/input.hpp"
 #include "engine/sdk/ads.hpp"
 
 namespace engine::platform {
@@ -48,7 +48,7 @@ class OfflineAdNetwork : public std::enable_shared_from_this<OfflineAdNetwork> {
     // Draws the banners and the showing interstitial.
     void Draw(platform::Platform& platform);
     // Takes every pointer sample while an interstitial shows; the close button closes it.
-    bool FilterPointer(const platform::PointerInput& p);
+    bool FilterPointer(const PointerInput& p);
     // Takes every key press while an interstitial shows; the back key closes it.
     bool FilterKey(int code);
 

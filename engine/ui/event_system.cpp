@@ -105,14 +105,11 @@ Vec2 CanvasPositionOf(const GameObject& object) {
 }
 
 EventSystem::EventSystem(World& world) : world_(world) {
-    token_ = platform::Input::Shared().pointer.Subscribe([this](const platform::PointerInput& p) { OnPointer(p); });
+    token_ = world_.input().pointer.Subscribe([this](const PointerInput& p) { OnPointer(p); });
 }
 
-EventSystem::~EventSystem() { platform::Input::Shared().pointer.Unsubscribe(token_); }
-
-void EventSystem::OnInput() {
-    // Without a platform (tests, tools) the queue is applied here; with one, it already ran.
-    platform::Input::Shared().Update(world_.time().frameCount);
+EventSystem::~EventSystem() {
+    world_.input().pointer.Unsubscribe(token_);
 }
 
 void EventSystem::OnLayout() { ApplyLayouts(); }
@@ -144,12 +141,12 @@ EventSystem::PointerState* EventSystem::StateOf(int pointerId) {
     return nullptr;
 }
 
-void EventSystem::OnPointer(const platform::PointerInput& p) {
+void EventSystem::OnPointer(const PointerInput& p) {
     PointerEvent e;
     e.pointerId = p.pointerId;
     e.position = p.position;
     switch (p.phase) {
-        case platform::PointerPhase::Down: {
+        case PointerPhase::Down: {
             std::erase_if(pointers_, [&](const PointerState& s) { return s.pointerId == p.pointerId; });
             GameObject* hit = Raycast(p.position);
             PointerState s;
@@ -165,7 +162,7 @@ void EventSystem::OnPointer(const platform::PointerInput& p) {
             Execute<IPointerDownHandler>(press, "pointer down", [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
             break;
         }
-        case platform::PointerPhase::Move: {
+        case PointerPhase::Move: {
             PointerState* s = StateOf(p.pointerId);
             if (!s) return;
             e.pressPosition = s->pressPosition;
@@ -190,7 +187,7 @@ void EventSystem::OnPointer(const platform::PointerInput& p) {
                 Execute<IDragHandler>(drag, "drag", [&](IDragHandler& h) { h.OnDrag(e); });
             break;
         }
-        case platform::PointerPhase::Up: {
+        case PointerPhase::Up: {
             PointerState* found = StateOf(p.pointerId);
             if (!found) return;
             const PointerState s = *found;

@@ -12,8 +12,8 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/input.hpp"
 #include "engine/core/world.hpp"
-#include "engine/platform/input.hpp"
 #include "engine/ui/pointer.hpp"
 
 namespace engine::ui {
@@ -43,7 +43,6 @@ public:
     EventSystem(const EventSystem&) = delete;
     EventSystem& operator=(const EventSystem&) = delete;
 
-    void OnInput() override;
     void OnLayout() override;
 
     // The object of the topmost graphic that takes touches at the point, or null.
@@ -62,12 +61,12 @@ private:
         Vec2 pressPosition, lastPosition;
         bool dragging = false;
     };
-    void OnPointer(const platform::PointerInput& p);
+    void OnPointer(const PointerInput& p);
     PointerState* StateOf(int pointerId);
 
     World& world_;
     std::vector<PointerState> pointers_;
-    Event<const platform::PointerInput&>::Token token_ = 0;
+    Event<const PointerInput&>::Token token_ = 0;
 };
 
 }  // namespace engine::ui

@@ -10,9 +10,10 @@
 //
 // Each Tick runs input (SDL events and injected ones become pointer and key events, widgets get
 // their pointer calls) -> fixed steps -> updates -> routines -> tweens -> late updates -> layout
-// -> render and present. Add the platform first so its events reach the widgets in the same frame.
+// -> render and present. The platform queues its events in the input phase and the world applies
+// them once every system has, so they reach the widgets in the same frame whatever the order.
 // platform.Screenshot(path) writes the current frame as PNG. Automation injects through
-// engine::platform::Input::Shared(): InjectPointerDown/Move/Up at canvas coordinates (aim with
+// world.input(): InjectPointerDown/Move/Up at canvas coordinates (aim with
 // CanvasPositionOf(object)) and InjectKey; they are applied at the next frame's input phase,
 // exactly like real events.
 #include "engine/ui/event_system.hpp"

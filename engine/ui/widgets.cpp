@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/game_object.hpp"
+#include "engine/core/world.hpp"
 #include "engine/platform/platform.hpp"
-#include "engine/platform/screen.hpp"
 #include "engine/ui/backdrop.hpp"
 #include "engine/ui/event_system.hpp"
 
@@ -24,7 +24,7 @@ void Canvas::ApplyLayout() {
     if (parent && parent->GetComponentInParent<Canvas>()) return;
     Transform& t = transform();
     t.SetPivot({0.5f, 0.5f});
-    t.SetSize(platform::Screen::Shared().canvasSize());
+    t.SetSize(world().screen().canvasSize());
     if (!parent) t.SetAnchoredPosition({0, 0});
 }
 

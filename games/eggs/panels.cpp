@@ -5,7 +5,7 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
-#include "engine/platform/device.hpp"
+#include "engine/core/world.hpp"
 #include "engine/tween/shortcuts.hpp"
 #include "engine/ui/widgets.hpp"
 
@@ -267,5 +267,5 @@ void VibrationEgg::Vibrate(long long milliseconds) {
         Vibrator = true;
         engine::log::Debug("VibrationEgg reaches the vibrator through the platform bridge");
     }
-    engine::platform::Vibrator::Vibrate(milliseconds);
+    world().device().Vibrate(milliseconds);
 }

@@ -160,6 +160,6 @@ public:
     // The platform's vibrator is reached through a class-wide bridge fetched on first use.
     static bool Vibrator;
 
-    static void Vibrate(long long milliseconds);
+    void Vibrate(long long milliseconds);
     void VibrateFor(int milliseconds) { Vibrate(milliseconds); }
 };

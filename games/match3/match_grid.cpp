@@ -7,7 +7,6 @@
 #include "engine/core/random.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
-#include "engine/platform/input.hpp"
 #include "engine/tween/shortcuts.hpp"
 
 namespace Zumbalo::Match3::Detail {
@@ -181,7 +180,7 @@ void MatchGrid::EmptyTrash() {
 }
 
 void MatchGrid::Update() {
-    if (engine::platform::Input::Shared().KeyDown('a')) StartRoutine(AutoPlay(), "AutoPlay");
+    if (world().input().KeyDown('a')) StartRoutine(AutoPlay(), "AutoPlay");
 }
 
 void MatchGrid::OnDisable() {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/log.hpp"
-#include "engine/platform/screen.hpp"
+#include "engine/core/world.hpp"
 #include "engine/sdk/main_loop.hpp"
 #include "engine/sdk/offline_ads.hpp"
 
@@ -66,7 +66,7 @@ bool AdsController::interstitialShowing() const {
 
 void AdsController::RequestBanner() {
     adUnitIdBanner = UseTestIds() ? InitializeTestBanner() : InitializeBanner();
-    const auto& screen = engine::platform::Screen::Shared();
+    const auto& screen = world().screen();
     const auto size =
         ads::AdSize::AnchoredAdaptive(screen.orientation(), static_cast<int>(screen.canvasSize().x));
     if (bannerView) bannerView->Destroy();

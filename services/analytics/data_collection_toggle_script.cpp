@@ -1,12 +1,12 @@
 #include "services/analytics/data_collection_toggle_script.hpp"
 
 #include "engine/core/log.hpp"
-#include "engine/platform/device.hpp"
+#include "engine/core/world.hpp"
 #include "engine/sdk/firebase.hpp"
 
 void DataCollectionToggleScript::Bind() {
     engine::ui::Toggle* toggle = DataCollectionToggle.Get();
-    if (!toggle || !engine::platform::IsNetworkReachable()) return;
+    if (!toggle || !world().device().networkReachable()) return;
     // Set before listening, so showing the current state reports nothing.
     toggle->isOn = engine::sdk::crash::collectionEnabled();
     toggle->ApplyLayout();

@@ -2,7 +2,6 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
-#include "engine/platform/device.hpp"
 #include "engine/sdk/firebase.hpp"
 #include "services/analytics/fire_base_analytics_setup.hpp"
 
@@ -14,7 +13,7 @@ void FireBaseEvent::FindSetup() {
 
 // Events are dropped, not queued, while offline or before the SDK is up.
 bool FireBaseEvent::CanReport() const {
-    if (!engine::platform::IsNetworkReachable()) return false;
+    if (!world().device().networkReachable()) return false;
     const FireBaseAnalyticsSetup* s = setup.Get();
     return s && s->FirebaseInitialized();
 }

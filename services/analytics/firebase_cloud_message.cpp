@@ -2,13 +2,13 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
-#include "engine/platform/device.hpp"
+#include "engine/core/world.hpp"
 
 namespace messaging = engine::sdk::messaging;
 
 void FirebaseCloudMessage::Subscribe() {
     // Without a connection there is nothing to listen to, and we do not come back for it.
-    if (!engine::platform::IsNetworkReachable()) return;
+    if (!world().device().networkReachable()) return;
     engine::Handle<FirebaseCloudMessage> self(this);
     messaging::SubscribeToTokens([self](const std::string& token) {
         if (auto* me = self.Get()) me->OnTokenReceived(nullptr, token);

@@ -16,8 +16,6 @@
 #include "engine/core/paths.hpp"
 #include "engine/core/world.hpp"
 #include "engine/meta/codec.hpp"
-#include "engine/platform/input.hpp"
-#include "engine/platform/screen.hpp"
 #include "engine/scene/templates.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/widgets.hpp"
@@ -60,9 +58,7 @@ protected:
         RegisterAppTypes();
         engine::paths::SetAssetsFolder(assets_.path());
         engine::scene::ClearTemplateCache();
-        engine::platform::Screen::Shared().Reset();
-        engine::platform::Input::Shared().Reset();
-        // Applies injected input each frame and routes pointers to widgets.
+        // Routes pointers to widgets.
         world_.AddSystem<engine::ui::EventSystem>(world_);
         scene_ = &world_.CreateScene("Main", 0);
         world_.SetActiveScene(scene_);
@@ -70,8 +66,6 @@ protected:
     ~AppTest() override {
         engine::paths::SetAssetsFolder(previousAssets_);
         engine::scene::ClearTemplateCache();
-        engine::platform::Screen::Shared().Reset();
-        engine::platform::Input::Shared().Reset();
     }
 
     engine::GameObject* Make(const std::string& name, engine::GameObject* parent = nullptr) {

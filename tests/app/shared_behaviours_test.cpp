@@ -4,8 +4,7 @@
 namespace apptest {
 namespace {
 
-using engine::platform::Screen;
-using engine::platform::ScreenOrientation;
+using engine::ScreenOrientation;
 using Zumbalo::Ovilo::Detail::ScreenOrientationSwitcher;
 
 class SharedBehaviours : public AppTest {};
@@ -68,7 +67,7 @@ TEST_F(SharedBehaviours, ScrollViewScrollsOnlyOnThePortraitTablet) {
     };
     for (const Case c : {Case{2048, 2732, true}, Case{2732, 2048, false}, Case{1080, 1920, false}}) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
-        Screen::Shared().SetSize(c.width, c.height);
+        world_.screen().SetSize(c.width, c.height);
         auto* o = Make("ScrollView");
         o->SetActive(false);
         auto* scroll = o->AddComponent<engine::ui::ScrollRect>();
@@ -80,7 +79,7 @@ TEST_F(SharedBehaviours, ScrollViewScrollsOnlyOnThePortraitTablet) {
 
 TEST_F(SharedBehaviours, OrientationSwitchingSetsTheRotationFlags) {
     auto* s = Make("Orientation")->AddComponent<ScreenOrientationSwitcher>();
-    auto& screen = Screen::Shared();
+    auto& screen = world_.screen();
     s->SwitchToLandscape();
     EXPECT_EQ(screen.orientation(), ScreenOrientation::LandscapeLeft);
     EXPECT_FALSE(screen.autorotateToPortrait);
@@ -107,7 +106,7 @@ TEST_F(SharedBehaviours, BackKeyRunsEveryActiveBackButtonOncePerPress) {
     c->BackButtonEvent.AddListener([&] { ++rc; });
 
     Frame();
-    engine::platform::Input::Shared().InjectKey(engine::platform::Key::Escape);
+    world_.input().InjectKey(engine::Key::Escape);
     Frame();
     Frame();
     Frame();

@@ -111,8 +111,7 @@ TEST_F(AdsControllerTest, EveryRequestIsChildDirectedWithTheTestDevices) {
 TEST_F(AdsControllerTest, BannerIsAdaptiveAtTheTopAndShownOnceLoaded) {
     auto* ads = MakeController(nullptr);
     ASSERT_TRUE(ads->bannerView);
-    EXPECT_EQ(ads->bannerView->size(),
-              AdSize::AnchoredAdaptive(engine::platform::ScreenOrientation::Portrait, 1080));
+    EXPECT_EQ(ads->bannerView->size(), AdSize::AnchoredAdaptive(engine::ScreenOrientation::Portrait, 1080));
     EXPECT_EQ(ads->bannerView->position(), AdPosition::Top);
     EXPECT_TRUE(ads->bannerView->visible());
     Run(1.1);

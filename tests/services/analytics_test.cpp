@@ -100,7 +100,7 @@ TEST_F(AnalyticsTest, EventsBeforeInitialisationOrOfflineAreDropped) {
     Run(0.2);
     setup->SetFirebaseInitialized(true);
     EXPECT_TRUE(Events().empty()) << "not queued for later";
-    engine::platform::SetNetworkReachable(false);
+    world->device().SetNetworkReachable(false);
     event->LogFireBaseStringEvent("Cards");
     event->LogFireBaseIntEvent(1);
     EXPECT_TRUE(Events().empty());
@@ -210,11 +210,11 @@ TEST_F(AnalyticsTest, CloudMessagesAreLoggedWithoutTheToken) {
     for (const auto& c : cases) {
         sdk::messaging::ResetForTesting();
         lines.clear();
-        engine::platform::SetNetworkReachable(c.network);
+        world->device().SetNetworkReachable(c.network);
         auto* o = world->CreateObject("Messages");
         o->AddComponent<FirebaseCloudMessage>();
         Run(0.1);
-        engine::platform::SetNetworkReachable(true);  // too late: it does not try again
+        world->device().SetNetworkReachable(true);  // too late: it does not try again
         DeliverPushMessage("Zumbalo", "¡Nuevas canciones!");
         Run(0.1);
         EXPECT_EQ(Logged("Received Registration Token"), c.logged);

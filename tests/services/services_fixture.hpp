@@ -3,9 +3,9 @@
 // registered once, as the host does.
 #include <memory>
 
+#include "engine/core/device.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/core/world.hpp"
-#include "engine/platform/device.hpp"
-#include "engine/platform/screen.hpp"
 #include "engine/sdk/main_loop.hpp"
 #include "engine/sdk/offline_ads.hpp"
 #include "services/register.hpp"
@@ -22,8 +22,6 @@ class ServicesTest : public SdkTest {
         }();
         (void)registered;
         SdkTest::SetUp();
-        engine::platform::Screen::Shared().Reset();
-        engine::platform::SetNetworkReachable(true);
         world = std::make_unique<engine::World>();
         world->CreateScene("Main");
         InstallServices(*world);
@@ -33,8 +31,6 @@ class ServicesTest : public SdkTest {
     }
     void TearDown() override {
         world.reset();
-        engine::platform::SetNetworkReachable(true);
-        engine::platform::Screen::Shared().Reset();
         SdkTest::TearDown();
     }
     // Frames on the stepped clock; background work is let finish between them.

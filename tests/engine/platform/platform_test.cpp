@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/device.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/paths.hpp"
 #include "engine/core/world.hpp"
-#include "engine/platform/device.hpp"
 #include "engine/platform/platform.hpp"
 
 using namespace engine;
@@ -23,15 +23,10 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         paths::SetAssetsFolder(ZB_TEST_ASSETS);
-        Screen::Shared().Reset();
-        Input::Shared().Reset();
         world = std::make_unique<World>();
         world->CreateScene("Test");
     }
-    void TearDown() override {
-        world.reset();
-        Screen::Shared().Reset();
-    }
+    void TearDown() override { world.reset(); }
     Platform& MakePlatform(int w = 108, int h = 192) {
         PlatformOptions o;
         o.width = w;
@@ -46,9 +41,9 @@ class KeyProbe : public Component {
 public:
     std::vector<bool> escapeDown, letterDown, letterHeld;
     void Update() override {
-        escapeDown.push_back(Input::Shared().KeyDown(Key::Escape));
-        letterDown.push_back(Input::Shared().KeyDown('a'));
-        letterHeld.push_back(Input::Shared().KeyHeld('a'));
+        escapeDown.push_back(world().input().KeyDown(Key::Escape));
+        letterDown.push_back(world().input().KeyDown('a'));
+        letterHeld.push_back(world().input().KeyHeld('a'));
     }
 };
 
@@ -58,11 +53,11 @@ TEST_F(PlatformTest, KeyWentDownLastsExactlyOneFrame) {
     MakePlatform();
     auto* probe = world->CreateObject("Probe")->AddComponent<KeyProbe>();
     world->Tick(1.0 / 60);
-    Input::Shared().InjectKey(Key::Escape);
-    Input::Shared().InjectKeyDown('A');  // letters are one key whatever the case
+    world->input().InjectKey(Key::Escape);
+    world->input().InjectKeyDown('A');  // letters are one key whatever the case
     world->Tick(1.0 / 60);
     world->Tick(1.0 / 60);
-    Input::Shared().InjectKeyUp('a');
+    world->input().InjectKeyUp('a');
     world->Tick(1.0 / 60);
     EXPECT_EQ(probe->escapeDown, (std::vector<bool>{false, true, false, false}));
     EXPECT_EQ(probe->letterDown, (std::vector<bool>{false, true, false, false}));
@@ -72,22 +67,22 @@ TEST_F(PlatformTest, KeyWentDownLastsExactlyOneFrame) {
 TEST_F(PlatformTest, InjectedPointerIsRaisedInTheInputPhaseOnly) {
     MakePlatform();
     std::vector<PointerInput> seen;
-    const auto token = Input::Shared().pointer.Subscribe([&](const PointerInput& p) { seen.push_back(p); });
-    Input::Shared().InjectPointerMove({1, 1});  // not pressed: not a widget event
-    Input::Shared().InjectPointerDown({10, 20});
-    Input::Shared().InjectPointerMove({30, 40});
+    const auto token = world->input().pointer.Subscribe([&](const PointerInput& p) { seen.push_back(p); });
+    world->input().InjectPointerMove({1, 1});  // not pressed: not a widget event
+    world->input().InjectPointerDown({10, 20});
+    world->input().InjectPointerMove({30, 40});
     EXPECT_TRUE(seen.empty());
     world->Tick(1.0 / 60);
-    Input::Shared().pointer.Unsubscribe(token);
+    world->input().pointer.Unsubscribe(token);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].phase, PointerPhase::Down);
     EXPECT_EQ(seen[1].position, (Vec2{30, 40}));
-    EXPECT_TRUE(Input::Shared().pointerHeld());
+    EXPECT_TRUE(world->input().pointerHeld());
 }
 
 TEST_F(PlatformTest, OrientationSwapsCanvasAndFrame) {
     Platform& p = MakePlatform(108, 192);
-    Screen& s = Screen::Shared();
+    Screen& s = world->screen();
     EXPECT_EQ(s.canvasSize(), (Vec2{1080, 1920}));
     s.SetOrientation(ScreenOrientation::LandscapeLeft);
     EXPECT_EQ(s.canvasSize(), (Vec2{1920, 1080}));
@@ -163,7 +158,7 @@ TEST_F(PlatformTest, AFrameThatStartsAcrossTheOrientationNeverTurns) {
     // A landscape monitor showing the portrait app: the video view's landscape and the way back
     // leave the frame as it is.
     Platform& p = MakePlatform(192, 108);
-    Screen& s = Screen::Shared();
+    Screen& s = world->screen();
     EXPECT_EQ(p.frameWidth(), 192);
     for (ScreenOrientation o : {ScreenOrientation::LandscapeLeft, ScreenOrientation::Portrait}) {
         s.SetOrientation(o);
@@ -285,21 +280,22 @@ TEST_F(PlatformTest, QuadsWithoutAreaDrawNothing) {
 // The desktop has no radio and no motor: a change of reachability and a vibration request are
 // what the app log shows, once each.
 TEST(Device, ReachabilityChangesAndVibrationsReachTheLog) {
-    SetNetworkReachable(true);
+    Device device;
+    device.SetNetworkReachable(true);
     std::vector<std::string> lines;
     const int listener =
         log::AddListener([&](log::Level, std::string_view text) { lines.emplace_back(text); });
-    SetNetworkReachable(true);
+    device.SetNetworkReachable(true);
     EXPECT_TRUE(lines.empty()) << "no change, no line";
-    SetNetworkReachable(false);
-    SetNetworkReachable(false);
-    EXPECT_EQ(internetReachability(), NetworkReachability::NotReachable);
-    SetNetworkReachable(true);
-    EXPECT_EQ(internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
-    const int before = Vibrator::requestCount();
-    Vibrator::Vibrate(200);
+    device.SetNetworkReachable(false);
+    device.SetNetworkReachable(false);
+    EXPECT_EQ(device.internetReachability(), NetworkReachability::NotReachable);
+    device.SetNetworkReachable(true);
+    EXPECT_EQ(device.internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
+    const int before = device.vibrationCount();
+    device.Vibrate(200);
     log::RemoveListener(listener);
-    EXPECT_EQ(Vibrator::requestCount(), before + 1);
+    EXPECT_EQ(device.vibrationCount(), before + 1);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_NE(lines[0].find("network not reachable"), std::string::npos) << lines[0];
     EXPECT_NE(lines[1].find("network reachable"), std::string::npos) << lines[1];

@@ -2,14 +2,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/input.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/core/world.hpp"
-#include "engine/platform/input.hpp"
-#include "engine/platform/screen.hpp"
 #include "tests/engine/sdk/sdk_fixture.hpp"
 
 using namespace zbtest;
 using namespace engine::sdk::ads;
-using engine::platform::ScreenOrientation;
+using engine::ScreenOrientation;
 
 namespace {
 
@@ -17,7 +17,6 @@ class AdsTest : public SdkTest {
   protected:
     void SetUp() override {
         SdkTest::SetUp();
-        engine::platform::Screen::Shared().Reset();
         world = std::make_unique<engine::World>();
         network = &engine::sdk::AdNetworkOf(*world);
         AdsBackendSettings s;
@@ -30,7 +29,6 @@ class AdsTest : public SdkTest {
     }
     void TearDown() override {
         world.reset();
-        engine::platform::Screen::Shared().Reset();
         SdkTest::TearDown();
     }
     OfflineAdNetwork& net() { return *network; }
@@ -181,14 +179,12 @@ TEST_F(AdsTest, ShowingTakesEveryTouchUntilTheCloseButton) {
 
     // A touch anywhere reaches nothing under the ad.
     int reached = 0;
-    auto& input = engine::platform::Input::Shared();
-    input.Reset();
-    const auto token = input.pointer.Subscribe([&](const engine::platform::PointerInput&) { ++reached; });
-    std::int64_t frame = 1;
+    auto& input = world->input();
+    const auto token = input.pointer.Subscribe([&](const engine::PointerInput&) { ++reached; });
     input.InjectPointerDown({0, 0});
     input.InjectPointerUp({0, 0});
-    input.pointerFilter = [this](const engine::platform::PointerInput& p) { return net().FilterPointer(p); };
-    input.Update(frame++);
+    input.pointerFilter = [this](const engine::PointerInput& p) { return net().FilterPointer(p); };
+    input.Update();
     net().Pump(0);
     EXPECT_EQ(reached, 0);
     EXPECT_TRUE(ad->showing());
@@ -197,7 +193,7 @@ TEST_F(AdsTest, ShowingTakesEveryTouchUntilTheCloseButton) {
     const engine::Vec2 c{close.x + close.width / 2, close.y + close.height / 2};
     input.InjectPointerDown(c);
     input.InjectPointerUp(c);
-    input.Update(frame++);
+    input.Update();
     net().Pump(0);
     EXPECT_FALSE(ad->showing());
     EXPECT_EQ(net().showingInterstitial(), nullptr);
@@ -206,15 +202,14 @@ TEST_F(AdsTest, ShowingTakesEveryTouchUntilTheCloseButton) {
     // Once closed, touches reach the app again.
     input.InjectPointerDown({0, 0});
     input.InjectPointerUp({0, 0});
-    input.Update(frame++);
+    input.Update();
     EXPECT_EQ(reached, 2);
     input.pointer.Unsubscribe(token);
     input.pointerFilter = nullptr;
-    input.Reset();
 }
 
 TEST_F(AdsTest, BackKeyClosesTheShowingInterstitialAndNoKeyReachesTheAppUnderIt) {
-    using engine::platform::Key;
+    using engine::Key;
     MobileAds::Initialize(net(), "app");
     auto ad = InterstitialAd::Create(net(), "unit");
     std::vector<std::string> seen;
@@ -222,26 +217,24 @@ TEST_F(AdsTest, BackKeyClosesTheShowingInterstitialAndNoKeyReachesTheAppUnderIt)
     ad->LoadAd(ChildRequest());
     net().Pump(2);
 
-    auto& input = engine::platform::Input::Shared();
-    input.Reset();
+    auto& input = world->input();
     input.keyFilter = [this](int code) { return net().FilterKey(code); };
-    std::int64_t frame = 1;
     // Held from before the ad: its release must still arrive, or the key stays held for good.
     input.InjectKeyDown(Key::Space);
-    input.Update(frame++);
+    input.Update();
     ad->Show();
     net().Pump(0);
 
     input.InjectKey('a');
     input.InjectKeyUp(Key::Space);
-    input.Update(frame++);
+    input.Update();
     EXPECT_FALSE(input.KeyDown('a'));
     EXPECT_TRUE(input.KeyUp(Key::Space));
     EXPECT_FALSE(input.KeyHeld(Key::Space));
     EXPECT_TRUE(ad->showing()) << "only the back key closes it";
 
     input.InjectKey(Key::Escape);
-    input.Update(frame++);
+    input.Update();
     net().Pump(0);
     EXPECT_FALSE(input.KeyDown(Key::Escape));
     EXPECT_FALSE(input.KeyUp(Key::Escape));
@@ -250,10 +243,9 @@ TEST_F(AdsTest, BackKeyClosesTheShowingInterstitialAndNoKeyReachesTheAppUnderIt)
 
     // Once closed, the back key reaches the app again.
     input.InjectKey(Key::Escape);
-    input.Update(frame++);
+    input.Update();
     EXPECT_TRUE(input.KeyDown(Key::Escape));
     input.keyFilter = nullptr;
-    input.Reset();
 }
 
 TEST_F(AdsTest, ClosedNotificationArrivesEvenWhenTheOwnerLetTheAdGo) {

@@ -19,7 +19,6 @@ class AdsRenderTest : public SdkTest {
         SdkTest::SetUp();
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         engine::paths::SetAssetsFolder(ZB_TEST_ASSETS);
-        engine::platform::Screen::Shared().Reset();
         static const bool registered = [] {
             engine::sdk::RegisterSdkTypes();
             return true;
@@ -40,7 +39,6 @@ class AdsRenderTest : public SdkTest {
     }
     void TearDown() override {
         world.reset();
-        engine::platform::Screen::Shared().Reset();
         SdkTest::TearDown();
     }
     // RGBA of a canvas point.
@@ -63,9 +61,9 @@ class AdsRenderTest : public SdkTest {
 
 TEST_F(AdsRenderTest, BannerAndInterstitialAreDrawnOverTheFrame) {
     ASSERT_TRUE(platform->ok());
-    auto banner = BannerView::Create(
-        *network, "unit", AdSize::AnchoredAdaptive(engine::platform::ScreenOrientation::Portrait, 1080),
-        AdPosition::Bottom);
+    auto banner = BannerView::Create(*network, "unit",
+                                     AdSize::AnchoredAdaptive(engine::ScreenOrientation::Portrait, 1080),
+                                     AdPosition::Bottom);
     banner->LoadAd(AdRequest());
     world->Advance(1.1, 1.0 / 60);
     ASSERT_EQ(banner->state(), AdState::Loaded);
@@ -88,7 +86,7 @@ TEST_F(AdsRenderTest, BannerAndInterstitialAreDrawnOverTheFrame) {
         platform->Screenshot(std::string(out) + "/interstitial.png");
 
     // A tap on the close button, through the same input the app gets.
-    auto& input = engine::platform::Input::Shared();
+    auto& input = world->input();
     const engine::Vec2 c{close.x + close.width / 2, close.y + close.height / 2};
     input.InjectPointerDown(c);
     input.InjectPointerUp(c);

@@ -20,19 +20,12 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         paths::SetAssetsFolder(ZB_TEST_ASSETS);
-        platform::Screen::Shared().Reset();
-        platform::Input::Shared().Reset();
         world = std::make_unique<World>();
         world->CreateScene("Test");
     }
-    void TearDown() override {
-        world.reset();
-        platform::Screen::Shared().Reset();
-        platform::Input::Shared().Reset();
-    }
+    void TearDown() override { world.reset(); }
 
-    // Headless frame of width x height pixels; the platform goes first so its events reach the
-    // widgets in the same frame.
+    // Headless frame of width x height pixels.
     void WithPlatform(int width, int height) {
         platform::PlatformOptions o;
         o.width = width;
@@ -60,8 +53,8 @@ protected:
 
     void Frame() { world->Tick(1.0 / 60); }
     void Tap(Vec2 p) {
-        platform::Input::Shared().InjectPointerDown(p);
-        platform::Input::Shared().InjectPointerUp(p);
+        world->input().InjectPointerDown(p);
+        world->input().InjectPointerUp(p);
         Frame();
     }
 

@@ -99,17 +99,17 @@ TEST_F(TapTest, LockedButtonsStayVisibleWithTheDisabledTint) {
 }
 
 TEST_F(TapTest, PressTintsWhileDown) {
-    platform::Input::Shared().InjectPointerDown({0, 0});
+    world->input().InjectPointerDown({0, 0});
     Frame();
     EXPECT_EQ(front->target()->tint, front->pressedColor);
-    platform::Input::Shared().InjectPointerUp({0, 0});
+    world->input().InjectPointerUp({0, 0});
     Frame();
     EXPECT_EQ(front->target()->tint, front->normalColor);
     EXPECT_EQ(frontClicks, 1);
 }
 
 TEST_F(TapTest, ClickNeedsDownAndUpOnTheSameWidget) {
-    auto& in = platform::Input::Shared();
+    auto& in = world->input();
     in.InjectPointerDown({0, 0});
     in.InjectPointerUp({500, 800});  // lifted off the button
     Frame();
@@ -177,7 +177,7 @@ protected:
 }  // namespace
 
 TEST_F(SliderTest, DragSetsTheValueAndTheUpGoesToTheSliderWhereverItLifts) {
-    auto& in = platform::Input::Shared();
+    auto& in = world->input();
     in.InjectPointerDown({0, 0});
     Frame();
     EXPECT_FLOAT_EQ(slider->value, 0.5f);
@@ -219,7 +219,7 @@ TEST_F(SliderTest, TheUpReachesASliderHiddenOrSwitchedOffDuringThePress) {
              probe->SetEnabled(on);
          }},
     };
-    auto& in = platform::Input::Shared();
+    auto& in = world->input();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         slider->SetValue(0);
@@ -250,7 +250,7 @@ TEST_F(SliderTest, PressOnTheHandleMovesTheValueToo) {
     // The handle's centre sits a quarter along the 400-unit track.
     const Vec2 at = CanvasPositionOf(handle->gameObject());
     EXPECT_NEAR(at.x, -100, 1e-3);
-    platform::Input::Shared().InjectPointerDown(at + Vec2{40, 0});
+    world->input().InjectPointerDown(at + Vec2{40, 0});
     Frame();
     EXPECT_FLOAT_EQ(slider->value, 0.35f);
     EXPECT_EQ(probe->downs, 1);
@@ -313,7 +313,7 @@ protected:
         Frame();
     }
     void Drag(Vec2 from, Vec2 by) {
-        auto& in = platform::Input::Shared();
+        auto& in = world->input();
         in.InjectPointerDown(from);
         for (int i = 1; i <= 4; ++i) in.InjectPointerMove(from + by * (static_cast<float>(i) / 4));
         in.InjectPointerUp(from + by);
@@ -354,7 +354,7 @@ TEST_F(UiTest, CanvasTakesTheReferenceSizeOfTheOrientation) {
     Start();
     Frame();
     EXPECT_EQ(canvas->transform().size(), (Vec2{1080, 1920}));
-    platform::Screen::Shared().SetOrientation(platform::ScreenOrientation::LandscapeLeft);
+    world->screen().SetOrientation(ScreenOrientation::LandscapeLeft);
     Frame();
     EXPECT_EQ(canvas->transform().size(), (Vec2{1920, 1080}));
     // A child stretched over the canvas follows.

@@ -182,7 +182,7 @@ TEST_F(RenderTest, PicturesAreLoadedOnceAcrossFrames) {
 
 TEST_F(RenderTest, OrientationSwitchTurnsTheFrameAndTheCanvas) {
     MakeImage("Wide", canvas, {0, 0}, {1800, 100}, {1, 1, 1, 1});
-    platform::Screen::Shared().SetOrientation(platform::ScreenOrientation::LandscapeLeft);
+    world->screen().SetOrientation(ScreenOrientation::LandscapeLeft);
     world->Tick(1.0 / 60);
     EXPECT_EQ(platform->frameWidth(), 480);
     EXPECT_EQ(canvas->transform().size(), (Vec2{1920, 1080}));

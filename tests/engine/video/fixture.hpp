@@ -50,7 +50,6 @@ class VideoTest : public ::testing::Test {
         probe = ProbeVideo();
         ASSERT_FALSE(probe.empty()) << "the ffmpeg program could not make the probe video";
         paths::SetAssetsFolder(ZB_TEST_ASSETS);
-        platform::Screen::Shared().Reset();
         world = std::make_unique<World>();
         world->CreateScene("Test");
         // 216 x 384 pixels, a fifth of the canvas: the 640 x 480 rect covers 128 x 96 pixels.
@@ -65,10 +64,7 @@ class VideoTest : public ::testing::Test {
         s->transform().SetSizeDelta({640, 480});
         surface = s->AddComponent<video::VideoSurface>();
     }
-    void TearDown() override {
-        world.reset();
-        platform::Screen::Shared().Reset();
-    }
+    void TearDown() override { world.reset(); }
 
     video::VideoPlayer* MakePlayer(const std::string& url) {
         auto* p = world->CreateObject("Player")->AddComponent<video::VideoPlayer>();

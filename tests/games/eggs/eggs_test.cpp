@@ -7,6 +7,7 @@
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/atomic_file.hpp"
+#include "engine/core/device.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/paths.hpp"
@@ -15,7 +16,6 @@
 #include "engine/fx/particle_system.hpp"
 #include "engine/physics/box_collider_2d.hpp"
 #include "engine/physics/physics_system.hpp"
-#include "engine/platform/device.hpp"
 #include "engine/serial/msnrbf.hpp"
 #include "engine/tween/shortcuts.hpp"
 #include "engine/tween/tweens.hpp"
@@ -707,9 +707,12 @@ TEST(Intro, TheMascotEndsHighAndTheStartPanelShowsAfterTwoPointNineSeconds) {
 }
 
 TEST(Vibration, GoesThroughThePlatformBridge) {
-    const int before = engine::platform::Vibrator::requestCount();
-    VibrationEgg::Vibrate(250);
-    EXPECT_EQ(engine::platform::Vibrator::requestCount(), before + 1);
+    engine::World world;
+    world.CreateScene("Test");
+    auto* egg = world.CreateObject("Vibration")->AddComponent<VibrationEgg>();
+    const int before = world.device().vibrationCount();
+    egg->Vibrate(250);
+    EXPECT_EQ(world.device().vibrationCount(), before + 1);
     EXPECT_TRUE(VibrationEgg::Vibrator);
 }
 

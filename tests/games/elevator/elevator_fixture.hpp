@@ -13,16 +13,16 @@
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/audio/audio_system.hpp"
+#include "engine/core/input.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/paths.hpp"
 #include "engine/core/random.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/core/world.hpp"
 #include "engine/di/installer.hpp"
 #include "engine/fx/tween_animation.hpp"
 #include "engine/physics/box_collider_2d.hpp"
 #include "engine/physics/physics_system.hpp"
-#include "engine/platform/input.hpp"
-#include "engine/platform/screen.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/ui.hpp"
 #include "games/elevator/game_flow.hpp"
@@ -97,8 +97,6 @@ struct ElevatorScene : testing::Test {
 
     ElevatorScene() {
         world.random().Seed(11);
-        engine::platform::Input::Shared().Reset();
-        engine::platform::Screen::Shared().Reset();
         engine::paths::SetDataFolder(folder.path());
         engine::paths::SetAssetsFolder(ZB_TEST_ASSETS);
         world.SetSceneSource(&source);
@@ -339,7 +337,7 @@ struct ElevatorScene : testing::Test {
     }
     // A finger on the play field, as a child's: down in one frame, up in the next.
     void TapPlayField() {
-        auto& input = engine::platform::Input::Shared();
+        auto& input = world.input();
         input.InjectPointerDown({300, 0});
         world.Tick(kStep);
         input.InjectPointerUp({300, 0});

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "engine/core/input.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/stored_settings.hpp"
@@ -18,7 +19,6 @@
 #include "engine/core/world.hpp"
 #include "engine/di/installer.hpp"
 #include "engine/fx/particle_system.hpp"
-#include "engine/platform/input.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/widgets.hpp"
 #include "games/match3/hud.hpp"
@@ -113,7 +113,6 @@ struct Match3Scene : testing::Test {
 
     Match3Scene() {
         world.random().Seed(7);
-        engine::platform::Input::Shared().Reset();
         dataFolder = (std::filesystem::temp_directory_path() / ("zb-m3-" + std::to_string(::getpid()))).string();
         std::filesystem::create_directories(dataFolder);
         world.UseSettingsFile(dataFolder + "/settings.json");

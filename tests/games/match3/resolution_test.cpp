@@ -278,12 +278,8 @@ TEST_F(Resolution, ATapDuringTheFirstFillWaitsForTheFirstSuccessfulTap) {
 TEST_F(Resolution, TheAKeyPlaysUntilTheClockRunsOut) {
     Load();
     Run(3);
-    // No platform here applies the input queue, so the test does, for one frame.
-    auto& input = engine::platform::Input::Shared();
-    input.InjectKey('a');
-    input.Update(world.time().frameCount + 1);
+    world.input().InjectKey('a');
     world.Tick(kStep);
-    input.Update(world.time().frameCount + 1);
     Run(5);
     EXPECT_GE(game()->Score(), 300 * 5);
     game()->currentTime = 0.01f;

@@ -13,17 +13,17 @@
 
 #include "app/register.hpp"
 #include "engine/audio/audio_source.hpp"
+#include "engine/core/input.hpp"
 #include "engine/core/paths.hpp"
 #include "engine/core/random.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/core/stored_settings.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/di/installer.hpp"
 #include "engine/fx/register.hpp"
 #include "engine/meta/codec.hpp"
-#include "engine/platform/input.hpp"
 #include "engine/platform/platform.hpp"
-#include "engine/platform/screen.hpp"
 #include "engine/scene/scene_library.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/ui.hpp"
@@ -77,8 +77,6 @@ struct Match3Look : testing::Test {
         RegisterMatch3Types();
         dataFolder = (fs::temp_directory_path() / ("zb-m3-look-" + std::to_string(::getpid()))).string();
         fs::create_directories(dataFolder);
-        engine::platform::Screen::Shared().Reset();
-        engine::platform::Input::Shared().Reset();
 
         world = std::make_unique<engine::World>();
         world->random().Seed(1);
@@ -100,8 +98,6 @@ struct Match3Look : testing::Test {
     }
     void TearDown() override {
         world.reset();
-        engine::platform::Screen::Shared().Reset();
-        engine::platform::Input::Shared().Reset();
         std::error_code ec;
         fs::remove_all(dataFolder, ec);
     }

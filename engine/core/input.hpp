@@ -1,15 +1,15 @@
 #pragma once
-// Keys and pointers. Real events (SDL mouse, touch and keys) and injected ones (the automation
-// driver, tests) enter the same queue; the queue is applied once per frame in the input phase,
-// so "went down this frame" means the same thing whichever way the event came in.
-#include <cstdint>
+// Keys and pointers of a world. Real events (SDL mouse, touch and keys, queued by the platform)
+// and injected ones (the automation driver, tests) enter the same queue; the world applies the
+// queue once per frame in its input phase, so "went down this frame" means the same thing
+// whichever way the event came in.
 #include <functional>
 #include <vector>
 
 #include "engine/core/event.hpp"
 #include "engine/core/math.hpp"
 
-namespace engine::platform {
+namespace engine {
 
 // Named keys. Letters and digits are asked for by their character: KeyDown('a').
 enum class Key : int {
@@ -34,10 +34,7 @@ struct PointerInput {
 };
 
 class Input {
-public:
-    // The app-wide input; the platform feeds it and components read it.
-    static Input& Shared();
-
+  public:
     // --- queries, valid for the frame whose input phase applied the events -------------------
     bool KeyDown(Key key) const { return Has(keysDown_, Code(key)); }
     bool KeyDown(char c) const { return Has(keysDown_, Code(c)); }
@@ -61,11 +58,9 @@ public:
     void InjectKey(Key key);
     void InjectKey(char c);
 
-    // --- used by the platform layer -----------------------------------------------------------
-    // Applies the queue. Runs once per frame number, so two systems may both call it.
-    void Update(std::int64_t frame);
-    // Forgets the queue and every key and pointer state (tests, a new world).
-    void Reset();
+    // --- used by the world and the platform layer --------------------------------------------
+    // Applies the queue: the world calls it once a frame, after its systems' input phase.
+    void Update();
     // Key codes: letters lower-cased, named keys from 256. Negative for keys we do not track.
     static int Code(Key key) { return static_cast<int>(key); }
     static int Code(char c);
@@ -82,7 +77,7 @@ public:
     // release of a press that was kept is ignored anyway.
     std::function<bool(int code)> keyFilter;
 
-private:
+  private:
     struct RawEvent {
         enum Kind { KeyDown, KeyUp, Pointer } kind;
         int code;
@@ -95,7 +90,6 @@ private:
     std::vector<int> keysDown_, keysUp_, keysHeld_;
     std::vector<int> pointersHeld_;
     Vec2 pointerPosition_;
-    std::int64_t lastFrame_ = -1;
 };
 
-}  // namespace engine::platform
+}  // namespace engine

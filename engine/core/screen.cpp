@@ -1,19 +1,16 @@
-#include "engine/platform/screen.hpp"
+#include "engine/core/screen.hpp"
 
 #include "engine/core/log.hpp"
 
-namespace engine::platform {
-
-Screen& Screen::Shared() {
-    static Screen screen;
-    return screen;
-}
+namespace engine {
 
 Vec2 Screen::referenceSize() const {
     return IsLandscape(orientation_) ? Vec2{kCanvasLong, kCanvasShort} : Vec2{kCanvasShort, kCanvasLong};
 }
 
-Vec2 Screen::canvasSize() const { return CanvasSizeFor(referenceSize(), width_, height_); }
+Vec2 Screen::canvasSize() const {
+    return CanvasSizeFor(referenceSize(), width_, height_);
+}
 
 Vec2 Screen::CanvasSizeFor(Vec2 reference, int width, int height) {
     if (width <= 0 || height <= 0) return reference;
@@ -38,13 +35,4 @@ void Screen::SetSize(int width, int height) {
     height_ = height > 0 ? height : 1;
 }
 
-void Screen::Reset() {
-    orientationChanged.Clear();
-    width_ = 1080;
-    height_ = 1920;
-    orientation_ = ScreenOrientation::Portrait;
-    autorotateToPortrait = autorotateToPortraitUpsideDown = true;
-    autorotateToLandscapeLeft = autorotateToLandscapeRight = true;
-}
-
-}  // namespace engine::platform
+}  // namespace engine

@@ -1,10 +1,10 @@
 #pragma once
-// Screen size and orientation as the app sees them. The platform keeps the pixel size up to
-// date and resizes its window or offscreen frame when the orientation changes.
+// Screen size and orientation of a world, as the app sees them. The platform keeps the pixel
+// size up to date and resizes its window or offscreen frame when the orientation changes.
 #include "engine/core/event.hpp"
 #include "engine/core/math.hpp"
 
-namespace engine::platform {
+namespace engine {
 
 enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
 
@@ -13,9 +13,7 @@ inline bool IsLandscape(ScreenOrientation o) {
 }
 
 class Screen {
-public:
-    static Screen& Shared();
-
+  public:
     // Pixels of the frame the app draws into.
     int width() const { return width_; }
     int height() const { return height_; }
@@ -41,18 +39,16 @@ public:
 
     // Set by the platform (and by tests that need a device size).
     void SetSize(int width, int height);
-    // Back to portrait at 1080 x 1920 with every rotation allowed.
-    void Reset();
 
     Event<ScreenOrientation> orientationChanged;
 
     static constexpr float kCanvasShort = 1080;
     static constexpr float kCanvasLong = 1920;
 
-private:
+  private:
     int width_ = 1080;
     int height_ = 1920;
     ScreenOrientation orientation_ = ScreenOrientation::Portrait;
 };
 
-}  // namespace engine::platform
+}  // namespace engine

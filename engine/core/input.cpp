@@ -1,13 +1,8 @@
-#include "engine/platform/input.hpp"
+#include "engine/core/input.hpp"
 
 #include <algorithm>
 
-namespace engine::platform {
-
-Input& Input::Shared() {
-    static Input input;
-    return input;
-}
+namespace engine {
 
 int Input::Code(char c) {
     if (c >= 'A' && c <= 'Z') return c - 'A' + 'a';
@@ -19,9 +14,15 @@ bool Input::Has(const std::vector<int>& v, int code) {
     return code >= 0 && std::find(v.begin(), v.end(), code) != v.end();
 }
 
-void Input::InjectPointerDown(Vec2 p, int id) { QueuePointer({PointerPhase::Down, id, p}); }
-void Input::InjectPointerMove(Vec2 p, int id) { QueuePointer({PointerPhase::Move, id, p}); }
-void Input::InjectPointerUp(Vec2 p, int id) { QueuePointer({PointerPhase::Up, id, p}); }
+void Input::InjectPointerDown(Vec2 p, int id) {
+    QueuePointer({PointerPhase::Down, id, p});
+}
+void Input::InjectPointerMove(Vec2 p, int id) {
+    QueuePointer({PointerPhase::Move, id, p});
+}
+void Input::InjectPointerUp(Vec2 p, int id) {
+    QueuePointer({PointerPhase::Up, id, p});
+}
 
 void Input::InjectKey(Key key) {
     InjectKeyDown(key);
@@ -38,12 +39,11 @@ void Input::QueueKey(int code, bool down) {
     Queue({down ? RawEvent::KeyDown : RawEvent::KeyUp, code, {}});
 }
 
-void Input::QueuePointer(const PointerInput& p) { Queue({RawEvent::Pointer, 0, p}); }
+void Input::QueuePointer(const PointerInput& p) {
+    Queue({RawEvent::Pointer, 0, p});
+}
 
-void Input::Update(std::int64_t frame) {
-    if (frame == lastFrame_) return;
-    // A new world counts its frames from 1 again.
-    lastFrame_ = frame;
+void Input::Update() {
     keysDown_.clear();
     keysUp_.clear();
     // Listeners may inject while we raise (a tap that synthesises another): those wait a frame.
@@ -85,14 +85,4 @@ void Input::Update(std::int64_t frame) {
     }
 }
 
-void Input::Reset() {
-    queue_.clear();
-    keysDown_.clear();
-    keysUp_.clear();
-    keysHeld_.clear();
-    pointersHeld_.clear();
-    pointerPosition_ = {};
-    lastFrame_ = -1;
-}
-
-}  // namespace engine::platform
+}  // namespace engine
