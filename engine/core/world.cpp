@@ -9,7 +9,6 @@
 
 namespace engine {
 namespace {
-World* gCurrent = nullptr;
 
 template <typename Fn>
 void CallHook(Component& c, const char* hook, Fn&& fn) {
@@ -33,8 +32,6 @@ World::World() : routines_(time_) {
     persistent->loaded_ = true;
     persistent_ = persistent.get();
     scenes_.push_back(std::move(persistent));
-    previousCurrent_ = gCurrent;
-    gCurrent = this;
 }
 
 World::~World() {
@@ -49,10 +46,7 @@ World::~World() {
     }
     scenes_.clear();
     systems_.clear();
-    if (gCurrent == this) gCurrent = previousCurrent_;
 }
-
-World* World::Current() { return gCurrent; }
 
 StoredSettings& World::settings() {
     if (!settings_)

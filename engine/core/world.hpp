@@ -85,9 +85,6 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The most recently created world that is still alive.
-    static World* Current();
-
     // --- time --------------------------------------------------------------------------
     Time& time() { return time_; }
     const Time& time() const { return time_; }
@@ -232,7 +229,6 @@ private:
     std::vector<Handle<Object>> pendingDestroys_;
     std::vector<PendingSceneOp> pendingSceneOps_;
     std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> systems_;
-    World* previousCurrent_ = nullptr;
 };
 
 }  // namespace engine

@@ -217,13 +217,6 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter {
     }
 };
 
-PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<Impl>()) {
-    if (World* world = World::Current())
-        Serve(*world);
-    else
-        log::Error("the physics system was made with no world alive; it takes only colliders that attach");
-}
-
 PhysicsSystem::PhysicsSystem(World& world) : impl_(std::make_unique<Impl>()) {
     Serve(world);
 }

@@ -21,8 +21,6 @@ public:
     // size, so boxes are scaled by this on the way in.
     static constexpr float kMetresPerUnit = 0.01f;
 
-    // Serves the current world (World::AddSystem<PhysicsSystem>()).
-    PhysicsSystem();
     explicit PhysicsSystem(World& world);
     ~PhysicsSystem() override;
     PhysicsSystem(const PhysicsSystem&) = delete;

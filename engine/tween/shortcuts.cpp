@@ -166,12 +166,26 @@ Tweens* SystemOf(World* world) {
     return tweens;
 }
 
+// Scene objects and components know their world; other targets do not.
+World* WorldOf(const Object* target) {
+    if (auto* go = dynamic_cast<const GameObject*>(target)) return &go->world();
+    if (auto* c = dynamic_cast<const Component*>(target)) return c->attached() ? &c->world() : nullptr;
+    return nullptr;
+}
+
 Tweens* SystemOf(const Object* target) {
-    if (auto* go = dynamic_cast<const GameObject*>(target)) return SystemOf(&go->world());
-    return SystemOf(World::Current());
+    return SystemOf(WorldOf(target));
+}
+
+// A tween given by its target alone: without a world to run in, nothing starts.
+Tweens* TargetSystem(const Object* target) {
+    World* world = WorldOf(target);
+    if (!world) log::Error("a tween could not start: its target is in no world (pass the world instead)");
+    return world ? SystemOf(world) : nullptr;
 }
 
 Tween Launch(Tweens* tweens, std::unique_ptr<Driver> driver, float duration, Object* target) {
+    if (!driver) return {};
     if (!tweens) {
         log::Error("a tween could not start: the world has no tween system (add one with AddSystem<Tweens>)");
         return {};
@@ -278,28 +292,25 @@ Tween DoScale(Transform& t, float to, float duration) {
     return DoScale(t, Vec3{to, to, to}, duration);
 }
 
-Tween DoFloat(std::function<float()> get, std::function<void(float)> set, float to, float duration,
-              Object* target) {
+namespace {
+
+std::unique_ptr<Driver> FloatDriver(std::function<float()> get, std::function<void(float)> set, float to) {
     if (!get || !set) {
         log::Error("a float tween needs both a getter and a setter");
         return {};
     }
-    return Launch(SystemOf(target), std::make_unique<ValueDriver<float>>(std::move(get), std::move(set), to),
-                  duration, target);
+    return std::make_unique<ValueDriver<float>>(std::move(get), std::move(set), to);
 }
 
-Tween DoColor(std::function<Color()> get, std::function<void(Color)> set, Color to, float duration,
-              Object* target) {
+std::unique_ptr<Driver> ColorDriver(std::function<Color()> get, std::function<void(Color)> set, Color to) {
     if (!get || !set) {
         log::Error("a colour tween needs both a getter and a setter");
         return {};
     }
-    return Launch(SystemOf(target), std::make_unique<ValueDriver<Color>>(std::move(get), std::move(set), to),
-                  duration, target);
+    return std::make_unique<ValueDriver<Color>>(std::move(get), std::move(set), to);
 }
 
-Tween DoFade(std::function<Color()> get, std::function<void(Color)> set, float to, float duration,
-             Object* target) {
+std::unique_ptr<Driver> FadeDriver(std::function<Color()> get, std::function<void(Color)> set, float to) {
     if (!get || !set) {
         log::Error("a fade needs both a getter and a setter");
         return {};
@@ -310,8 +321,42 @@ Tween DoFade(std::function<Color()> get, std::function<void(Color)> set, float t
         c.a = a;
         set(c);
     };
-    return Launch(SystemOf(target), std::make_unique<ValueDriver<float>>(alpha, setAlpha, to), duration,
-                  target);
+    return std::make_unique<ValueDriver<float>>(alpha, setAlpha, to);
+}
+
+}  // namespace
+
+Tween DoFloat(std::function<float()> get, std::function<void(float)> set, float to, float duration,
+              Object* target) {
+    auto driver = FloatDriver(std::move(get), std::move(set), to);
+    return driver ? Launch(TargetSystem(target), std::move(driver), duration, target) : Tween{};
+}
+
+Tween DoFloat(World& world, std::function<float()> get, std::function<void(float)> set, float to,
+              float duration, Object* target) {
+    return Launch(SystemOf(&world), FloatDriver(std::move(get), std::move(set), to), duration, target);
+}
+
+Tween DoColor(std::function<Color()> get, std::function<void(Color)> set, Color to, float duration,
+              Object* target) {
+    auto driver = ColorDriver(std::move(get), std::move(set), to);
+    return driver ? Launch(TargetSystem(target), std::move(driver), duration, target) : Tween{};
+}
+
+Tween DoColor(World& world, std::function<Color()> get, std::function<void(Color)> set, Color to,
+              float duration, Object* target) {
+    return Launch(SystemOf(&world), ColorDriver(std::move(get), std::move(set), to), duration, target);
+}
+
+Tween DoFade(std::function<Color()> get, std::function<void(Color)> set, float to, float duration,
+             Object* target) {
+    auto driver = FadeDriver(std::move(get), std::move(set), to);
+    return driver ? Launch(TargetSystem(target), std::move(driver), duration, target) : Tween{};
+}
+
+Tween DoFade(World& world, std::function<Color()> get, std::function<void(Color)> set, float to,
+             float duration, Object* target) {
+    return Launch(SystemOf(&world), FadeDriver(std::move(get), std::move(set), to), duration, target);
 }
 
 Tween DoPunchPosition(Transform& t, Vec3 punch, float duration, int vibrato, float elasticity) {
@@ -375,13 +420,13 @@ int KillTweensOf(const Object* target, bool complete) {
     return tweens ? tweens->Kill(target, complete) : 0;
 }
 
-int KillAllTweens(bool complete) {
-    Tweens* tweens = SystemOf(World::Current());
+int KillAllTweens(World& world, bool complete) {
+    Tweens* tweens = SystemOf(&world);
     return tweens ? tweens->KillAll(complete) : 0;
 }
 
-std::size_t CountTweens() {
-    Tweens* tweens = SystemOf(World::Current());
+std::size_t CountTweens(World& world) {
+    Tweens* tweens = SystemOf(&world);
     return tweens ? tweens->Count() : 0;
 }
 

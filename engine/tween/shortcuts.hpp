@@ -4,9 +4,10 @@
 // the others take the target whose death ends them and by which Kill finds them (may be null,
 // and then the getter and setter must outlive the tween).
 //
-// The tweens go to the tween system of the target's world (World::Current() for targets that
-// are not scene objects, and for none). Without a tween system nothing starts: the error goes
-// to the app log and the handle is inactive.
+// The tweens go to the tween system of the target's world: that of the transform's object, of
+// the object or component given as target, or the world passed in for targets that are neither
+// (or none). Without a tween system nothing starts: the error goes to the app log and the handle
+// is inactive.
 #include <cstddef>
 #include <functional>
 
@@ -37,14 +38,22 @@ Tween DoLocalRotate(Transform& transform, Vec3 to, float duration);
 Tween DoScale(Transform& transform, Vec3 to, float duration);
 Tween DoScale(Transform& transform, float to, float duration);
 
+// The target is a scene object or a component: it gives the world, and its death ends the tween.
+// The forms with a world take any target, or none.
 Tween DoFloat(std::function<float()> get, std::function<void(float)> set, float to, float duration,
-              Object* target = nullptr);
+              Object* target);
+Tween DoFloat(World& world, std::function<float()> get, std::function<void(float)> set, float to,
+              float duration, Object* target = nullptr);
 Tween DoColor(std::function<Color()> get, std::function<void(Color)> set, Color to, float duration,
-              Object* target = nullptr);
+              Object* target);
+Tween DoColor(World& world, std::function<Color()> get, std::function<void(Color)> set, Color to,
+              float duration, Object* target = nullptr);
 // Only the alpha moves; the colour channels are read afresh every frame, so a colour tween may
 // run alongside.
 Tween DoFade(std::function<Color()> get, std::function<void(Color)> set, float to, float duration,
-             Object* target = nullptr);
+             Object* target);
+Tween DoFade(World& world, std::function<Color()> get, std::function<void(Color)> set, float to,
+             float duration, Object* target = nullptr);
 
 // A punch swings the value towards start + punch and back, `vibrato` times over the duration,
 // with swings that shrink to nothing, and ends exactly at the start value. Elasticity (0 … 1)
@@ -80,11 +89,11 @@ Tween DoShakeRotation(Transform& transform, float duration, float strength, Shak
 Tween DoShakeRotation(Transform& transform, float duration, Vec3 strength, ShakeOptions options = {});
 
 // Kill, with or without completing, and count through the tween system of the target's world
-// (0 when it has none). "Every tween of the app" is KillAllTweens.
+// (0 when it has none). "Every tween of the world" is KillAllTweens.
 int KillTweensOf(const Transform& transform, bool complete = false);
 int KillTweensOf(const Object* target, bool complete = false);
-int KillAllTweens(bool complete = false);
-std::size_t CountTweens();
+int KillAllTweens(World& world, bool complete = false);
+std::size_t CountTweens(World& world);
 std::size_t CountTweensOf(const Transform& transform);
 std::size_t CountTweensOf(const Object* target);
 

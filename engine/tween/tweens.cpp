@@ -79,12 +79,7 @@ struct Tweens::Busy {
     Tweens& tweens;
 };
 
-Tweens::Tweens() : world_(World::Current()) {
-    if (!world_)
-        log::Error("the tween system was created with no world: tweens will not advance by themselves");
-}
-
-Tweens::Tweens(World& world) : world_(&world) {}
+Tweens::Tweens(World& world) : world_(world) {}
 
 Tweens::~Tweens() {
     // Callbacks released below may hold objects whose destructors reach back here.
@@ -114,7 +109,7 @@ bool Tweens::Alive(const TweenState& s) const {
 }
 
 void Tweens::OnAnimate() {
-    if (world_) Update(world_->time().deltaTime);
+    Update(world_.time().deltaTime);
 }
 
 void Tweens::Update(float deltaTime) {

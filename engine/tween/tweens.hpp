@@ -2,7 +2,7 @@
 // The tween system of a world: it owns every tween and advances the live ones once a frame,
 // after the routines, by the scaled frame time, so a time scale of 0 freezes them all.
 //
-//   world.AddSystem<Tweens>(world);   // or AddSystem<Tweens>() for World::Current()
+//   world.AddSystem<Tweens>(world);
 //
 // Tweens on a target (an object, or the object of a transform) are killed silently once the
 // target is destroyed. Killing from inside any tween callback is safe: a killed tween is never
@@ -26,8 +26,6 @@ namespace engine::tween {
 
 class Tweens final : public WorldSystem {
   public:
-    // Binds to World::Current(); prefer the explicit form when several worlds exist.
-    Tweens();
     explicit Tweens(World& world);
     ~Tweens() override;
     Tweens(const Tweens&) = delete;
@@ -66,7 +64,7 @@ class Tweens final : public WorldSystem {
     void Finish(TweenState& s);
     void Compact();
 
-    World* world_ = nullptr;
+    World& world_;
     std::vector<std::shared_ptr<TweenState>> tweens_;
     int busy_ = 0;
 };

@@ -111,7 +111,9 @@ void MoveEgg::RandomObject() {
     vector = {x, y, 0};
 }
 
-void MoveEgg::CleanAnimation() { engine::tween::KillAllTweens(); }
+void MoveEgg::CleanAnimation() {
+    engine::tween::KillAllTweens(world());
+}
 
 // --- one egg -----------------------------------------------------------------------------------
 

@@ -97,7 +97,7 @@ engine::Routine MoveObjects::AnimationIcon(engine::Handle<Image> image) {
     co_await engine::WaitSeconds{kIconSeconds};
     if (image) image->transform().SetLocalPosition(home);
     GiveTouchesBack(image);
-    engine::tween::KillAllTweens();
+    engine::tween::KillAllTweens(world());
     BuildAnimationPanelRight();
 }
 
@@ -152,7 +152,7 @@ engine::Routine PanelConfiguration::SwitchIcon(engine::Handle<Image> icon, engin
     co_await engine::WaitSeconds{kIconSeconds};
     GiveTouchesBack(icon);
     if (icon) icon->transform().SetLocalPosition(*saved);
-    engine::tween::KillAllTweens();
+    engine::tween::KillAllTweens(world());
 }
 
 // --- score panels ----------------------------------------------------------------------------

@@ -23,7 +23,7 @@ void InstallMatch3(engine::di::Container& c, Match3Settings& settings, const Cre
     c.Bind<MatchGrid, MatchGrid, Detail::IMatch3GridForItem>().FromComponentInHierarchy();
     c.Bind<Match3, IMatch3ForUI, IMatch3ForItem, di::IInitializable, di::IFixedTickable>().FromNew(
         [](const di::Container& k) {
-            return std::make_unique<Match3>(k.Resolve<Match3Settings>(), k.Resolve<MatchGrid>());
+            return std::make_unique<Match3>(k.world(), k.Resolve<Match3Settings>(), k.Resolve<MatchGrid>());
         });
 }
 

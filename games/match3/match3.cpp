@@ -8,7 +8,8 @@
 
 namespace Zumbalo::Match3::Detail {
 
-Match3::Match3(const Match3Settings* s, MatchGrid* g) : settings(s), grid(g) {
+Match3::Match3(engine::World& world, const Match3Settings* s, MatchGrid* g)
+    : settings(s), grid(g), world_(world) {
     if (g) {
         matchedToken_ = g->OnMatched.Subscribe([this](int size, int bonus, engine::Vec3 pos) { OnMatched(size, bonus, pos); });
         failedToken_ = g->OnMatchFailed.Subscribe([this] { OnMatchFailed(); });
@@ -31,13 +32,11 @@ void Match3::SetCurrentCombo(int value) {
 }
 
 float Match3::EngineTime() const {
-    const engine::World* w = grid ? &grid->world() : engine::World::Current();
-    return w ? static_cast<float>(w->time().time) : 0.0f;
+    return static_cast<float>(world_.time().time);
 }
 
 float Match3::FixedStep() const {
-    const engine::World* w = grid ? &grid->world() : engine::World::Current();
-    return w ? w->time().fixedDeltaTime : 0.0f;
+    return world_.time().fixedDeltaTime;
 }
 
 void Match3::Initialize() {

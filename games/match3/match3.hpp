@@ -7,6 +7,10 @@
 #include "engine/di/container.hpp"
 #include "games/match3/settings.hpp"
 
+namespace engine {
+class World;
+}
+
 namespace Zumbalo::Match3::Detail {
 
 class MatchGrid;
@@ -19,7 +23,7 @@ public:
     // The combo shown while the board clears its last plays.
     static constexpr int kTimeUpCombo = 5;
 
-    Match3(const Match3Settings* settings, MatchGrid* grid);
+    Match3(engine::World& world, const Match3Settings* settings, MatchGrid* grid);
     ~Match3() override;
     Match3(const Match3&) = delete;
     Match3& operator=(const Match3&) = delete;
@@ -57,6 +61,7 @@ private:
     float EngineTime() const;
     float FixedStep() const;
 
+    engine::World& world_;
     engine::Event<int, int, engine::Vec3> matched_;
     engine::Event<> matchFailed_;
     engine::Event<> matchPrepare_;

@@ -34,7 +34,7 @@ class Contacts : public ::testing::Test {
 protected:
     void SetUp() override {
         world.CreateScene("Test");
-        physics = &world.AddSystem<PhysicsSystem>();
+        physics = &world.AddSystem<PhysicsSystem>(world);
     }
 
     GameObject* Box(const std::string& name, Vec2 at, Vec2 size = {100, 100}, float degrees = 0) {
@@ -303,7 +303,7 @@ TEST(ContactsSetUp, CollidersEnabledBeforeTheSystemExistsTakePart) {
     a->AddComponent<BoxCollider2D>();
     auto* hits = a->AddComponent<Recorder>();
     world.CreateObject("B")->AddComponent<BoxCollider2D>();
-    auto& physics = world.AddSystem<PhysicsSystem>();
+    auto& physics = world.AddSystem<PhysicsSystem>(world);
     world.Tick(0.02);
     EXPECT_EQ(physics.bodyCount(), 2u);
     EXPECT_EQ(hits->count(), 1u);
@@ -416,7 +416,7 @@ TEST(PhysicsTypes, TheColliderIsReadFromSceneDataAndSwitchedByItsEnabledField) {
 
     World world;
     world.CreateScene("Test");
-    auto& physics = world.AddSystem<PhysicsSystem>();
+    auto& physics = world.AddSystem<PhysicsSystem>(world);
     GameObject* o = world.CreateObject("A");
     Component* c = o->Attach(type->createComponent());
     auto* collider = dynamic_cast<BoxCollider2D*>(c);

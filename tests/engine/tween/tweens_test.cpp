@@ -59,7 +59,8 @@ TEST_F(Tweening, LoopsRunInTheirDirection) {
         float value = 0;
         int steps = 0;
         int completes = 0;
-        Tween t = DoFloat([&] { return value; }, [&](float v) { value = v; }, 10, 1)
+        Tween t = DoFloat(
+                      world, [&] { return value; }, [&](float v) { value = v; }, 10, 1)
                       .SetEase(c.ease)
                       .SetLoops(3, c.type)
                       .OnStepComplete([&] { ++steps; })
@@ -124,7 +125,8 @@ TEST_F(Tweening, CallbacksFireInOrderAndOnce) {
 TEST_F(Tweening, LeftoverTimeCarriesIntoTheNextLoop) {
     float value = 0;
     int steps = 0;
-    DoFloat([&] { return value; }, [&](float v) { value = v; }, 1, 0.25f)
+    DoFloat(
+        world, [&] { return value; }, [&](float v) { value = v; }, 1, 0.25f)
         .SetEase(Ease::Linear)
         .SetLoops(3)
         .OnStepComplete([&] { ++steps; });
@@ -142,7 +144,8 @@ TEST_F(Tweening, LeftoverTimeCarriesIntoTheNextLoop) {
 TEST_F(Tweening, OneFrameMayEndSeveralLoops) {
     float value = 0;
     int steps = 0;
-    DoFloat([&] { return value; }, [&](float v) { value = v; }, 1, 0.1f)
+    DoFloat(
+        world, [&] { return value; }, [&](float v) { value = v; }, 1, 0.1f)
         .SetEase(Ease::Linear)
         .SetLoops(5)
         .OnStepComplete([&] { ++steps; });
@@ -259,7 +262,7 @@ TEST_F(Tweening, KillAllFromInsideACallbackStopsEveryone) {
     Tween ta = DoLocalMoveX(a->transform(), 10, 1).OnComplete([&] { ++completes; });
     Tween tb = DoLocalMoveX(box_t(), 10, 1).OnUpdate([&] {
         if (++bUpdates == 2) {
-            EXPECT_EQ(KillAllTweens(), 3);
+            EXPECT_EQ(KillAllTweens(world), 3);
             // Started after the kill: a new tween that runs normally from the next frame.
             late =
                 DoLocalMoveX(d->transform(), 10, 0.5f).SetEase(Ease::Linear).OnComplete([&] { ++completes; });
@@ -295,7 +298,7 @@ TEST_F(Tweening, KillingFromOnCompleteCompletesOthersOnce) {
         ++completes;
         // Kills this (already finishing) tween's target and completes the other one.
         KillTweensOf(box_t());
-        EXPECT_EQ(KillAllTweens(true), 1);
+        EXPECT_EQ(KillAllTweens(world, true), 1);
     });
     Frames(4, 0.25);
     EXPECT_EQ(completes, 1);
@@ -379,15 +382,18 @@ TEST_F(Tweening, ThrowingCallbacksAreReportedAndTheTweensGoOn) {
             throw std::runtime_error("complete failed");
         });
     float value = 0;
-    DoFloat([&] { return value; }, [&](float v) { value = v; }, 1, 0.5f).OnComplete([&] { ++completes; });
+    DoFloat(
+        world, [&] { return value; }, [&](float v) { value = v; }, 1, 0.5f)
+        .OnComplete([&] { ++completes; });
     // A setter that throws would fail every frame: its tween goes.
     int setterCalls = 0;
-    Tween broken = DoFloat([] { return 0.0f; },
-                           [&](float) {
-                               ++setterCalls;
-                               throw std::runtime_error("setter failed");
-                           },
-                           1, 0.5f);
+    Tween broken = DoFloat(
+        world, [] { return 0.0f; },
+        [&](float) {
+            ++setterCalls;
+            throw std::runtime_error("setter failed");
+        },
+        1, 0.5f);
     Frames(4, 0.25);
     SetUnhandledErrorSink(nullptr);
     EXPECT_EQ(X(), 10);

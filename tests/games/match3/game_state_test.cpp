@@ -16,7 +16,7 @@ struct GameState : testing::Test {
 
     GameState() {
         board = world.CreateObject("Grid")->AddComponent<MatchGrid>();
-        game = std::make_unique<Match3>(&settings, board);
+        game = std::make_unique<Match3>(world, &settings, board);
         game->ComboUpdated().Subscribe([this] { ++comboUpdates; });
         game->Matched().Subscribe([this](int, int p, engine::Vec3) { points.push_back(p); });
         game->isStarted = true;
