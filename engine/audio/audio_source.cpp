@@ -1,7 +1,6 @@
 #include "engine/audio/audio_source.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 #include "engine/audio/audio_system.hpp"
@@ -54,10 +53,9 @@ void AudioSource::BindSystem() {
     }
     system_ = world().GetSystem<AudioSystem>();
     if (!system_) {
-        static std::atomic<bool> warned{false};
-        if (!warned.exchange(true))
-            log::Warning("audio: this world has no AudioSystem; sound sources run silently");
-        system_ = &AudioSystem::Fallback();
+        // The world's own silent mixer, so sources keep their state as with a real one.
+        log::Warning("audio: this world has no AudioSystem; sound sources run silently");
+        system_ = &world().AddSystem<AudioSystem>(AudioOutput::Silent);
     }
     system_->Attach(*this);
     system_->MakeCurrent();

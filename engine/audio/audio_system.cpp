@@ -176,12 +176,6 @@ void AudioSystem::OnEndOfFrame() {
     for (AudioSource* s : sources_) s->Sync();
 }
 
-AudioSystem& AudioSystem::Fallback() {
-    // Never destroyed, so no teardown order can leave a source pointing at a dead system.
-    static AudioSystem* fallback = new AudioSystem(AudioOutput::Silent);
-    return *fallback;
-}
-
 unsigned AudioSystem::AcquireSource() {
     if (!MakeCurrent()) return 0;
     if (!mixer_->freeSources.empty()) {

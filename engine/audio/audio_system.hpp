@@ -3,6 +3,7 @@
 // output a test reads back), the clip cache, the pool of mixer sources and the listener volume.
 // Added with world.AddSystem<AudioSystem>(AudioOutput::...). When no device can be opened the
 // system logs one error and sources keep their state silently; nothing else changes for them.
+// A world without one gets a silent one from the first sound source that plays.
 #include <memory>
 #include <vector>
 
@@ -52,9 +53,6 @@ class AudioSystem final : public WorldSystem {
 
     // Field changes of the frame reach the mixer here; finished one-shots give back their source.
     void OnEndOfFrame() override;
-
-    // Worlds without an AudioSystem of their own get this one: silent, shared, never destroyed.
-    static AudioSystem& Fallback();
 
     // Used by AudioSource.
     // A mixer source, or 0 to play silently (no mixer, or the mixer has no source left).

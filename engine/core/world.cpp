@@ -194,6 +194,16 @@ GameObject* World::Find(std::string_view nameOrPath) const {
 
 // --- frame --------------------------------------------------------------------------------
 
+// By index: a system may be added while the others run (a sound played from a tween callback
+// brings its world a silent mixer); it joins the phase after those already there.
+template <typename Fn>
+void World::ForEachSystem(const char* where, Fn&& fn) {
+    for (std::size_t i = 0; i < systems_.size(); ++i) {
+        WorldSystem& s = *systems_[i].second;
+        Guarded(where, [&] { fn(s); });
+    }
+}
+
 void World::Advance(double seconds, double step) {
     if (step <= 0) return;
     const long long frames = static_cast<long long>(seconds / step + 0.5);
@@ -210,19 +220,19 @@ void World::Tick(double realDelta) {
     time_.time += scaled;
     accumulator_ += scaled;
 
-    for (auto& [t, s] : systems_) Guarded("input", [&] { s->OnInput(); });
+    ForEachSystem("input", [&](WorldSystem& s) { s.OnInput(); });
     Guarded("input", [&] { input_.Update(); });
     RunStarts();
     RunFixedSteps();
     RunStarts();
     RunUpdates(&Component::Update, "Update");
     routines_.Tick();
-    for (auto& [t, s] : systems_) Guarded("animation", [&] { s->OnAnimate(); });
+    ForEachSystem("animation", [&](WorldSystem& s) { s.OnAnimate(); });
     RunUpdates(&Component::LateUpdate, "LateUpdate");
-    for (auto& [t, s] : systems_) Guarded("layout", [&] { s->OnLayout(); });
-    for (auto& [t, s] : systems_) Guarded("render", [&] { s->OnRender(); });
+    ForEachSystem("layout", [&](WorldSystem& s) { s.OnLayout(); });
+    ForEachSystem("render", [&](WorldSystem& s) { s.OnRender(); });
     FlushEndOfFrame();
-    for (auto& [t, s] : systems_) Guarded("end of frame", [&] { s->OnEndOfFrame(); });
+    ForEachSystem("end of frame", [&](WorldSystem& s) { s.OnEndOfFrame(); });
 }
 
 void World::RunStarts() {
@@ -254,7 +264,7 @@ void World::RunFixedSteps() {
             if (s->loaded_ && !s->unloadRequested_)
                 for (std::size_t i = 0; i < s->attachments_.size(); ++i)
                     Guarded("fixed tick", [&] { s->attachments_[i]->FixedTick(); });
-        for (auto& [t, sys] : systems_) Guarded("fixed step", [&] { sys->OnFixedStep(); });
+        ForEachSystem("fixed step", [&](WorldSystem& s) { s.OnFixedStep(); });
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
     }
@@ -436,7 +446,7 @@ void World::ProcessSceneOperations() {
 void World::UnloadNow(Scene& scene) {
     if (&scene == persistent_) return;
     scene.unloadRequested_ = true;
-    for (auto& [t, s] : systems_) Guarded("scene unload", [&] { s->OnSceneUnloading(scene); });
+    ForEachSystem("scene unload", [&](WorldSystem& s) { s.OnSceneUnloading(scene); });
     while (!scene.roots_.empty()) DestroyNow(*scene.roots_.back());
     ProcessDestroys();
     auto it = std::find_if(scenes_.begin(), scenes_.end(), [&scene](const auto& p) { return p.get() == &scene; });
@@ -472,7 +482,7 @@ Scene* World::CompleteLoad(const std::string& name, LoadMode mode) {
     ref.loaded_ = true;
     scenes_.push_back(std::move(scene));
     if (!active_ || mode == LoadMode::Single) active_ = &ref;
-    for (auto& [t, s] : systems_) Guarded("scene created", [&] { s->OnSceneCreated(ref); });
+    ForEachSystem("scene created", [&](WorldSystem& s) { s.OnSceneCreated(ref); });
     std::vector<Handle<GameObject>> roots;
     for (auto& r : ref.roots_) roots.emplace_back(r.get());
     for (auto& h : roots)

@@ -191,6 +191,8 @@ public:
 
 private:
     void ForEachUntil(const std::function<bool(GameObject&)>& fn) const;
+    template <typename Fn>
+    void ForEachSystem(const char* where, Fn&& fn);
     void RunStarts();
     void RunFixedSteps();
     void RunUpdates(void (Component::*hook)(), const char* where);

@@ -110,7 +110,7 @@ TEST_F(AudioTest, WorldWithoutAudioSystemPlaysSilently) {
     EXPECT_TRUE(source->isPlaying());
     world.Advance(0.6, kStep);
     EXPECT_FALSE(source->isPlaying());
-    EXPECT_LE(LinesMentioning("no AudioSystem"), 1);  // once per process, whichever test is first
+    EXPECT_LE(LinesMentioning("no AudioSystem"), 1);  // once: the world then has a silent one
 }
 
 TEST_F(AudioTest, DefaultDeviceMixesOrLogsOneError) {
