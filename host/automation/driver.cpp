@@ -366,10 +366,12 @@ bool AutomationDriver::Call(Args args) {
 }
 
 bool AutomationDriver::Get(Args args) {
-    std::string target, field, value;
+    std::string target, field;
     engine::Component* c = FieldArg(args[0], target, field);
     if (!c) return false;
-    if (!engine::meta::GetFieldJson(*c, field, value)) return Fail(target + " has no field " + field);
+    const std::optional<std::string> read = engine::meta::GetFieldJson(*c, field);
+    if (!read) return Fail(target + " has no field " + field);
+    const std::string& value = *read;
     std::printf("%s = %s\n", args[0].c_str(), value.c_str());
     engine::log::Info("automation: {} = {}", args[0], value);
     return true;
@@ -385,10 +387,12 @@ bool AutomationDriver::Set(Args args) {
 }
 
 bool AutomationDriver::Expect(Args args) {
-    std::string target, field, value;
+    std::string target, field;
     engine::Component* c = FieldArg(args[0], target, field);
     if (!c) return false;
-    if (!engine::meta::GetFieldJson(*c, field, value)) return Fail(target + " has no field " + field);
+    const std::optional<std::string> read = engine::meta::GetFieldJson(*c, field);
+    if (!read) return Fail(target + " has no field " + field);
+    const std::string& value = *read;
     bool ok = false;
     if (!CompareValues(value, args[1], args[2], ok)) return Fail("unknown comparison " + args[1]);
     if (!ok) return Fail("expected " + args[0] + " " + args[1] + " " + args[2] + ", actual " + value);
