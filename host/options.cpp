@@ -6,8 +6,11 @@ namespace host {
 
 const char* Usage() {
     return "usage: zumbalo [--headless] [--size WxH] [--data-dir DIR] [--seed N] [--dt SECONDS]\n"
-           "               [--scene NAME] [--script FILE] [--screenshot FILE] [--link URL]\n";
+           "               [--scene NAME] [--script FILE] [--screenshot FILE] [--link URL] [--version]\n";
 }
+
+// ZB_VERSION comes from the project's version in CMake.
+const char* Version() { return ZB_VERSION; }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
     Options o;
@@ -26,6 +29,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.headless = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--size") {
             if (!value(v)) return std::nullopt;
             const auto x = v.find('x');
