@@ -77,9 +77,11 @@ void App::UseAssetsFolder() {
     const std::string& folder = engine::paths::AssetsFolder();
     if (engine::paths::HoldsAssets(folder))
         engine::log::Info("assets: {} ({})", folder, source);
+    else if (folder.empty())
+        engine::log::Error("no assets beside the program or in ../share/zumbalo; ZUMBALO_ASSETS can name them");
     else
-        engine::log::Error("no scenes in the assets folder '{}' ({}); ZUMBALO_ASSETS can name the right one",
-                           folder, source);
+        engine::log::Error("no scenes in the assets folder {} ({}); ZUMBALO_ASSETS can name the right one", folder,
+                           source);
 }
 
 App::~App() {
