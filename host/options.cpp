@@ -9,11 +9,14 @@ namespace host {
 const char* Usage() {
     static const std::string text =
         "usage: zumbalo [--headless] [--size WxH] [--data-dir DIR] [--seed N] [--dt SECONDS]\n"
-        "               [--scene NAME] [--script FILE] [--screenshot FILE] [--link URL]\n"
+        "               [--scene NAME] [--script FILE] [--screenshot FILE] [--link URL] [--version]\n"
         "script commands, one a line:\n" +
         AutomationDriver::CommandUsage();
     return text.c_str();
 }
+
+// ZB_VERSION comes from the project's version in CMake.
+const char* Version() { return ZB_VERSION; }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
     Options o;
@@ -32,6 +35,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.headless = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--size") {
             if (!value(v)) return std::nullopt;
             const auto x = v.find('x');
