@@ -182,14 +182,14 @@ start = panel('Start', 'Start', [
 back_to_start = [click(), manager('EnableStart')]
 tutorial = panel('Tutorial', 'Tutorial', [
     obj('Title', at(820, 150, 0, 440), [text('¿Cómo se juega?', 80, '#3FA9F5')]),
-    obj('Tobal', at(200, 213, -250, 210), [image('tobal_0.svg')]),
-    obj('Hand', at(130, 162, -250, 30), [image('hand.svg')]),
-    obj('Turn', at(480, 200, 120, 150), [text('Toca la pantalla para girar', 54)]),
-    obj('Coin', at(110, 110, -250, -130), [image('coin.svg')]),
-    obj('Coins', at(480, 160, 120, -130), [text('Junta monedas', 56, '#C98B00')]),
-    obj('Rock', at(180, 140, -250, -310), [image('rock.svg')]),
-    obj('Avoid', at(480, 200, 120, -310), [text('No choques con las rocas ni los bordes', 50, '#E63946')]),
-    icon_button('Back', 'icon_back.svg', 170, 0, -470, back_to_start)])
+    obj('Tobal', at(200, 213, -250, 250), [image('tobal_0.svg')]),
+    obj('Hand', at(130, 162, -250, 80), [image('hand.svg')]),
+    obj('Turn', at(480, 200, 120, 190), [text('Toca la pantalla para girar', 54)]),
+    obj('Coin', at(110, 110, -250, -80), [image('coin.svg')]),
+    obj('Coins', at(480, 160, 120, -80), [text('Junta monedas', 56, '#C98B00')]),
+    obj('Rock', at(180, 140, -250, -250), [image('rock.svg')]),
+    obj('Avoid', at(480, 200, 120, -250), [text('No choques con las rocas ni los bordes', 50, '#E63946')]),
+    icon_button('Back', 'icon_back.svg', 160, 0, -455, back_to_start)])
 
 ready = obj('Ready', at(520, 520, 0, 0), [image('message.svg'), {'type': NS + 'Ready', 'fields': {
     'tobal': R + '/Game/Tobal', 'text': R + '/Ready/Number', 'manager': R + '/Manager'}}], [
