@@ -51,9 +51,8 @@ TEST(ParseOptions, RefusesBadValuesWithAMessageNamingTheOption) {
 
 TEST(ParseOptions, TakesSoundValuesAtTheirLimits) {
     std::string error;
-    const auto o = host::ParseOptions({"--dt", "1", "--seed", "18446744073709551615", "--size",
-                                       "8192x1", "--data-dir", "d"},
-                                      error);
+    const auto o = host::ParseOptions(
+        {"--dt", "1", "--seed", "18446744073709551615", "--size", "8192x1", "--data-dir", "d"}, error);
     ASSERT_TRUE(o.has_value()) << error;
     EXPECT_EQ(o->dt, 1.0);
     EXPECT_EQ(o->seed, 18446744073709551615ULL);

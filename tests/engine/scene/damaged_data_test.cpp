@@ -65,7 +65,8 @@ TEST_F(DamagedData, SceneFieldsOfTheWrongKindOrOutOfRangeAreReportedAndSkipped) 
          "Everything.onTap: a bound call's arg must be"},
         {R"({"tuning": [1]})", "Everything.tuning: expected the fields of Tuning"},
         {R"({"tuning": {"level": 1e20}})", "Everything.tuning: Tuning.level: expected int"},
-        {R"({"tuning": {"level": 3000000000}})", "Everything.tuning: Tuning.level: 3000000000 is out of range"},
+        {R"({"tuning": {"level": 3000000000}})",
+         "Everything.tuning: Tuning.level: 3000000000 is out of range"},
         {R"({"tuning": {"tags": [1]}})", "Everything.tuning: Tuning.tags: expected string"},
         {R"({"spawn": false})", "Everything.spawn: expected ObjectTemplate"},
     };
@@ -73,8 +74,10 @@ TEST_F(DamagedData, SceneFieldsOfTheWrongKindOrOutOfRangeAreReportedAndSkipped) 
         SCOPED_TRACE(c.fields);
         TempFolder folder;
         folder.Write("scenes/build.json", R"({"scenes": ["Odd"]})");
-        folder.Write("scenes/Odd.json", std::string(R"({"name": "Odd", "objects": [{"name": "Root", "components": [
-            {"type": "Everything", "fields": )") + c.fields + R"(},
+        folder.Write("scenes/Odd.json",
+                     std::string(R"({"name": "Odd", "objects": [{"name": "Root", "components": [
+            {"type": "Everything", "fields": )") +
+                         c.fields + R"(},
             {"type": "Target", "fields": {"word": "still read"}}]}]})");
         std::vector<std::string> problems;
         ASSERT_NO_THROW(problems = engine::scene::Lint(folder.path()));
@@ -118,8 +121,8 @@ TEST_F(DamagedData, SettingsAssetFieldsOfTheWrongKindOrOutOfRangeAreReportedAndS
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fields);
         TempFolder folder;
-        const std::string path = folder.Write("settings/Damaged.json",
-                                              std::string(R"({"type": "TestSettings", "fields": )") + c.fields + "}");
+        const std::string path = folder.Write(
+            "settings/Damaged.json", std::string(R"({"type": "TestSettings", "fields": )") + c.fields + "}");
         ErrorLog log;
         std::optional<engine::meta::SettingsAsset> asset;
         ASSERT_NO_THROW(asset.emplace(engine::meta::LoadSettingsAsset(path)));
@@ -155,9 +158,11 @@ TEST_F(DamagedData, DeepNestingIsRefusedWithAShortMessage) {
     };
     const Case cases[] = {
         {"10,000 nested children", deepChildren, "nests deeper than 640 levels"},
-        {"a field 50,000 deep", R"({"name": "Root", "components": [{"type": "Everything", "fields": )" + deepValue + "}]}",
+        {"a field 50,000 deep",
+         R"({"name": "Root", "components": [{"type": "Everything", "fields": )" + deepValue + "}]}",
          "nests deeper than 640 levels"},
-        {"a field 65 deep", R"({"name": "Root", "components": [{"type": "Everything", "fields": )" + wideValue + "}]}",
+        {"a field 65 deep",
+         R"({"name": "Root", "components": [{"type": "Everything", "fields": )" + wideValue + "}]}",
          "Everything.numbers: the value nests deeper than 64 levels"},
     };
     for (const Case& c : cases) {
@@ -185,7 +190,8 @@ TEST_F(DamagedData, ObjectsNestedPastTheirLimitAreCutThereAndTheRestLoads) {
     for (int i = 0; i < 300; ++i) objects += "]}";
     TempFolder folder;
     folder.Write("scenes/build.json", R"({"scenes": ["Deep"]})");
-    folder.Write("scenes/Deep.json", R"({"name": "Deep", "objects": [)" + objects + R"(, {"name": "Next"}]})");
+    folder.Write("scenes/Deep.json",
+                 R"({"name": "Deep", "objects": [)" + objects + R"(, {"name": "Next"}]})");
     SceneLibrary library(folder.path());
     World w;
     w.SetSceneSource(&library);
@@ -195,7 +201,8 @@ TEST_F(DamagedData, ObjectsNestedPastTheirLimitAreCutThereAndTheRestLoads) {
     EXPECT_NE(scene->Find("Next"), nullptr);
     EXPECT_TRUE(log.Contains("objects nest deeper than 256 levels")) << log.All().substr(0, 2000);
     std::size_t depth = 0;
-    for (const engine::GameObject* o = scene->Find("N"); o && o->childCount() > 0; o = o->GetChild(0)) ++depth;
+    for (const engine::GameObject* o = scene->Find("N"); o && o->childCount() > 0; o = o->GetChild(0))
+        ++depth;
     EXPECT_EQ(depth, 255u);
 }
 
@@ -214,8 +221,9 @@ TEST_F(DamagedData, ATemplateOfAMillionNestedArraysIsRefused) {
 
 TEST_F(DamagedData, ASettingsAssetNestedWithoutEndIsRefused) {
     TempFolder folder;
-    const std::string path = folder.Write(
-        "settings/Deep.json", R"({"type": "TestSettings", "fields": {"title": )" + Nested("[", "]", 100000) + "}}");
+    const std::string path =
+        folder.Write("settings/Deep.json",
+                     R"({"type": "TestSettings", "fields": {"title": )" + Nested("[", "]", 100000) + "}}");
     ErrorLog log;
     const engine::meta::SettingsAsset asset = engine::meta::LoadSettingsAsset(path);
     EXPECT_FALSE(asset);
