@@ -115,7 +115,9 @@ int AutomationDriver::RunText(const std::string& text, const std::string& source
 
 bool AutomationDriver::Fail(const std::string& message) {
     ++failures_;
-    const std::string text = source_ + ":" + std::to_string(lineNumber_) + ": " + currentLine_ + "\n  " + message;
+    // The line is cut: a `set` may carry a value of any length.
+    const std::string text = source_ + ":" + std::to_string(lineNumber_) + ": " +
+                             engine::meta::Excerpt(currentLine_) + "\n  " + message;
     std::fprintf(stderr, "FAILED %s\n", text.c_str());
     engine::log::Error("automation: {}", text);
     return false;
@@ -382,7 +384,7 @@ bool AutomationDriver::Set(Args args) {
     engine::Component* c = FieldArg(args[0], target, field);
     if (!c) return false;
     if (!engine::meta::SetFieldJson(*c, field, args[1]))
-        return Fail("cannot set " + args[0] + " to " + args[1]);
+        return Fail("cannot set " + args[0] + " to " + engine::meta::Excerpt(args[1]));
     return true;
 }
 
