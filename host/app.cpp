@@ -1,7 +1,6 @@
 #include "host/app.hpp"
 
 #include <cctype>
-#include <cstdlib>
 
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/log.hpp"
@@ -11,6 +10,7 @@
 #include "engine/di/installer.hpp"
 #include "engine/physics/physics_system.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/platform/system.hpp"
 #include "engine/scene/scene_library.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/ui.hpp"
@@ -20,15 +20,20 @@
 namespace host {
 
 App::App(const Options& options) : options_(options) {
-    if (!options_.dataDir.empty()) engine::paths::SetDataFolder(options_.dataDir);
+    // --data-dir wins; folders a tool or test has set stand; the platform's defaults fill the rest.
+    if (!options_.dataDir.empty())
+        engine::paths::SetDataFolder(options_.dataDir);
+    else if (engine::paths::DataFolder().empty())
+        engine::paths::SetDataFolder(engine::platform::DefaultDataFolder());
     engine::log::OpenFile(engine::paths::Join(engine::paths::DataFolder(), "zumbalo.log"));
+    UseAssetsFolder();
     RegisterAllTypes();
     InstallCrashReporting(engine::paths::DataFolder());
 
     if (options_.headless) {
         // OpenAL has no silent fallback of its own: a run without a display has no speakers either.
-        ::setenv("ALSOFT_DRIVERS", "null", 0);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+        engine::platform::SetEnvironmentDefault("ALSOFT_DRIVERS", "null");
+        engine::platform::SetEnvironmentDefault("SDL_AUDIODRIVER", "dummy");
     }
 
     world_ = std::make_unique<engine::World>();
@@ -44,6 +49,8 @@ App::App(const Options& options) : options_(options) {
     po.width = options_.width;
     po.height = options_.height;
     po.clearColor = {0.99f, 0.93f, 0.80f, 1};
+    po.iconPath = "art/app/icon.svg";
+    po.appId = "com.zumbalo.app";
     // Order matters: the platform pumps input first, the event system routes it, the renderer
     // draws after everything has moved.
     platform_ = &world_->AddSystem<engine::platform::Platform>(*world_, po);
@@ -55,6 +62,23 @@ App::App(const Options& options) : options_(options) {
     world_->AddSystem<engine::ui::UiRenderer>(*world_, *platform_);
     // After the UI renderer, so ads draw over the app.
     InstallServices(*world_);
+}
+
+void App::UseAssetsFolder() {
+    std::string source = "set before start";
+    if (engine::paths::AssetsFolder().empty()) {
+        const engine::paths::AssetsChoice choice = engine::platform::DefaultAssetsFolder();
+        engine::paths::SetAssetsFolder(choice.folder);
+        source = engine::paths::NameOf(choice.source);
+    }
+    const std::string& folder = engine::paths::AssetsFolder();
+    if (engine::paths::HoldsAssets(folder))
+        engine::log::Info("assets: {} ({})", folder, source);
+    else if (folder.empty())
+        engine::log::Error("no assets beside the program or in ../share/zumbalo; ZUMBALO_ASSETS can name them");
+    else
+        engine::log::Error("no scenes in the assets folder {} ({}); ZUMBALO_ASSETS can name the right one", folder,
+                           source);
 }
 
 App::~App() {

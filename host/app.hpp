@@ -48,6 +48,8 @@ public:
     void Link(const std::string& url) override;
 
 private:
+    void UseAssetsFolder();
+
     Options options_;
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<engine::scene::SceneLibrary> scenes_;

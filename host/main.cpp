@@ -20,6 +20,10 @@ int main(int argc, char** argv) {
         std::fputs(host::Usage(), stdout);
         return 0;
     }
+    if (options->version) {
+        std::printf("zumbalo %s\n", host::Version());
+        return 0;
+    }
     host::App app(*options);
     if (!app.ok()) {
         std::fprintf(stderr, "zumbalo: no renderer could be created (see the log)\n");

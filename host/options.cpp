@@ -1,19 +1,39 @@
 #include "host/options.hpp"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
 
 #include "host/automation/driver.hpp"
 
 namespace host {
+namespace {
+
+// Digits only: strtoull alone takes "-1" (and wraps it), "" (as 0) and leading blanks.
+bool ParseWhole(const std::string& text, unsigned long long max, unsigned long long& out) {
+    if (text.empty() || text.size() > 20) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    errno = 0;
+    const unsigned long long n = std::strtoull(text.c_str(), nullptr, 10);
+    if (errno == ERANGE || n > max) return false;
+    out = n;
+    return true;
+}
+
+}  // namespace
 
 const char* Usage() {
     static const std::string text =
         "usage: zumbalo [--headless] [--size WxH] [--data-dir DIR] [--seed N] [--dt SECONDS]\n"
-        "               [--scene NAME] [--script FILE] [--screenshot FILE] [--link URL]\n"
+        "               [--scene NAME] [--script FILE] [--screenshot FILE] [--link URL] [--version]\n"
         "script commands, one a line:\n" +
         AutomationDriver::CommandUsage();
     return text.c_str();
 }
+
+// ZB_VERSION comes from the project's version in CMake.
+const char* Version() { return ZB_VERSION; }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
     Options o;
@@ -32,13 +52,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.headless = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--size") {
             if (!value(v)) return std::nullopt;
             const auto x = v.find('x');
-            char* end = nullptr;
-            const long w = x == std::string::npos ? 0 : std::strtol(v.c_str(), &end, 10);
-            const long h = x == std::string::npos ? 0 : std::strtol(v.c_str() + x + 1, &end, 10);
-            if (w <= 0 || h <= 0 || w > 8192 || h > 8192) {
+            unsigned long long w = 0, h = 0;
+            if (x == std::string::npos || !ParseWhole(v.substr(0, x), 8192, w) ||
+                !ParseWhole(v.substr(x + 1), 8192, h) || w == 0 || h == 0) {
                 error = "--size wants WxH, like 1080x1920";
                 return std::nullopt;
             }
@@ -46,12 +67,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.height = static_cast<int>(h);
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
+            // An empty folder would quietly fall back to the user's real data.
+            if (o.dataDir.empty()) {
+                error = "--data-dir wants a folder";
+                return std::nullopt;
+            }
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
-            char* end = nullptr;
-            o.seed = std::strtoull(v.c_str(), &end, 10);
-            if (!end || *end) {
-                error = "--seed wants a whole number";
+            if (!ParseWhole(v, ~0ULL, o.seed)) {
+                error = "--seed wants a whole number from 0 to 18446744073709551615";
                 return std::nullopt;
             }
             o.seedGiven = true;
@@ -59,7 +83,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(v)) return std::nullopt;
             char* end = nullptr;
             o.dt = std::strtod(v.c_str(), &end);
-            if (!end || *end || o.dt <= 0 || o.dt > 1) {
+            // Written so NaN fails too.
+            if (v.empty() || *end || !std::isfinite(o.dt) || !(o.dt > 0 && o.dt <= 1)) {
                 error = "--dt wants seconds between 0 and 1";
                 return std::nullopt;
             }

@@ -20,10 +20,13 @@ struct Options {
     std::string screenshot;
     std::vector<std::string> links;
     bool help = false;
+    bool version = false;
 };
 
 // Parses argv; on a bad argument returns nothing and fills error.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 const char* Usage();
+// The version the build was made from ("1.0.0").
+const char* Version();
 
 }  // namespace host

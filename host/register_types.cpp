@@ -13,6 +13,7 @@
 #include "games/eggs/register.hpp"
 #include "games/elevator/register.hpp"
 #include "games/match3/register.hpp"
+#include "games/runner/register.hpp"
 #include "host/showcase/showcase.hpp"
 #include "services/register.hpp"
 
@@ -35,6 +36,7 @@ void RegisterAllTypes() {
     RegisterEggsTypes();
     RegisterElevatorTypes();
     RegisterBirdTypes();
+    RegisterRunnerTypes();
 }
 
 }  // namespace host

@@ -14,7 +14,9 @@ endif()
 # The layers, lowest first. A folder may include its own module and any lower layer, never a
 # module of its own layer or a higher one. Folders joined by + are one module: the engine's core
 # objects own routines and reflect themselves through the registry, so those three folders
-# include each other. games/* stands for every folder under games/, each a module of its own.
+# include each other. games/shared holds the mechanics several games are built from: it lies
+# below every game and includes none. games/* stands for every other folder under games/, each
+# a module of its own.
 set(layers
   "engine/core+engine/routine+engine/meta"
   "engine/serial engine/tween engine/di engine/scene engine/platform engine/audio engine/physics"
@@ -22,6 +24,7 @@ set(layers
   "engine/fx engine/video"
   "services"
   "app"
+  "games/shared"
   "games/*"
   "host"
   "tools"
@@ -100,11 +103,12 @@ foreach(source IN LISTS sources)
     if(to STREQUAL "" OR to STREQUAL from)
       continue()
     endif()
+    set(from_to "${from};${to}")
     if(to STREQUAL "unknown")
       list(APPEND faults "${source} includes ${target}, in a folder the layers do not name")
     elseif(from MATCHES "^engine/" AND NOT to MATCHES "^engine/")
       list(APPEND faults "${source} includes ${target}: the engine never includes ${to}")
-    elseif(from MATCHES "^games/" AND to MATCHES "^games/")
+    elseif(from MATCHES "^games/" AND to MATCHES "^games/" AND NOT "games/shared" IN_LIST from_to)
       list(APPEND faults "${source} includes ${target}: no game includes another game")
     elseif(to_layer EQUAL from_layer)
       list(APPEND faults "${source} includes ${target}: ${from} and ${to} are one layer, independent")

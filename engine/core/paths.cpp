@@ -1,21 +1,13 @@
 #include "engine/core/paths.hpp"
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "engine/core/atomic_file.hpp"
 
-#ifndef ZB_SOURCE_ASSETS
-#define ZB_SOURCE_ASSETS "assets"
-#endif
-
 namespace engine::paths {
 namespace {
 std::string& Data() {
-    static std::string folder = [] {
-        const char* home = std::getenv("HOME");
-        return std::string(home ? home : ".") + "/.local/share/zumbalo";
-    }();
+    static std::string folder;
     return folder;
 }
 bool& DataMade() {
@@ -23,8 +15,11 @@ bool& DataMade() {
     return made;
 }
 std::string& Assets() {
-    static std::string folder = DefaultAssetsFolder();
+    static std::string folder;
     return folder;
+}
+bool IsAbsolute(const std::string& folder) {
+    return !folder.empty() && std::filesystem::path(folder).is_absolute();
 }
 }  // namespace
 
@@ -35,7 +30,7 @@ void SetDataFolder(const std::string& folder) {
 void SetAssetsFolder(const std::string& folder) { Assets() = folder; }
 const std::string& DataFolder() {
     // Made once for each folder the app is given, not on every save.
-    if (!DataMade() && MakeDirectories(Data())) DataMade() = true;
+    if (!DataMade() && !Data().empty() && MakeDirectories(Data())) DataMade() = true;
     return Data();
 }
 const std::string& AssetsFolder() { return Assets(); }
@@ -58,14 +53,45 @@ std::string Join(const std::string& folder, const std::string& name) {
     return folder + "/" + name;
 }
 
-std::string DefaultAssetsFolder() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
-            if (std::filesystem::is_directory(dir / "assets" / "scenes", ec)) return (dir / "assets").string();
+const char* NameOf(AssetsSource source) {
+    switch (source) {
+        case AssetsSource::Environment: return "ZUMBALO_ASSETS";
+        case AssetsSource::Installed: return "installed";
+        case AssetsSource::BesideExecutable: return "beside the executable";
+        case AssetsSource::NotFound: break;
     }
-    return ZB_SOURCE_ASSETS;
+    return "not found";
+}
+
+bool HoldsAssets(const std::string& folder) {
+    if (folder.empty()) return false;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(std::filesystem::path(folder) / "scenes" / "build.json", ec);
+}
+
+AssetsChoice FindAssetsFolder(const AssetsClues& clues) {
+    namespace fs = std::filesystem;
+    if (!clues.fromEnvironment.empty()) return {clues.fromEnvironment, AssetsSource::Environment};
+    if (clues.executableFolder.empty()) return {};
+    std::error_code ec;
+    fs::path exe = fs::weakly_canonical(fs::path(clues.executableFolder), ec);
+    if (ec || exe.empty()) exe = fs::path(clues.executableFolder);
+    // "bin/" has an empty last part; the folder itself is its parent path.
+    if (!exe.has_filename()) exe = exe.parent_path();
+    const fs::path installed = (exe.parent_path() / "share" / "zumbalo").lexically_normal();
+    if (HoldsAssets(installed.string())) return {installed.string(), AssetsSource::Installed};
+    for (fs::path dir = exe; !dir.empty(); dir = dir.parent_path()) {
+        const fs::path candidate = dir / "assets";
+        if (HoldsAssets(candidate.string())) return {candidate.string(), AssetsSource::BesideExecutable};
+        if (dir == dir.root_path()) break;
+    }
+    return {};
+}
+
+std::string DataFolderFor(const DataClues& clues) {
+    if (IsAbsolute(clues.dataHome)) return Join(clues.dataHome, "zumbalo");
+    if (IsAbsolute(clues.home)) return Join(clues.home, ".local/share/zumbalo");
+    return {};
 }
 
 }  // namespace engine::paths

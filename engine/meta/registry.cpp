@@ -137,10 +137,14 @@ bool SetFieldJson(Component& component, const std::string& field, const std::str
     const Type* t = component.type();
     const FieldInfo* f = t ? t->FindField(field) : nullptr;
     if (!f) return false;
-    json value = json::parse(text, nullptr, false);
-    if (value.is_discarded()) value = text;  // a bare word is a string
     LoadContext ctx;
     ctx.source = "set " + field;
+    if (TextNesting(text) > kMaxTextNesting) {
+        ctx.Error("the value nests deeper than " + std::to_string(kMaxTextNesting) + " levels");
+        return false;
+    }
+    json value = json::parse(text, nullptr, false);
+    if (value.is_discarded()) value = text;  // a bare word is a string
     for (GameObject* o = &component.gameObject(); o; o = o->parent())
         if (!o->parent()) ctx.roots.push_back(o);
     f->Read(&component, value, ctx);

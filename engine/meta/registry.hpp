@@ -134,11 +134,5 @@ int SendMessage(GameObject& object, const std::string& operation, const Value& a
 // Nothing when the component has no such field.
 std::optional<std::string> GetFieldJson(const Component& component, const std::string& field);
 bool SetFieldJson(Component& component, const std::string& field, const std::string& json);
-// The older form of GetFieldJson, kept until the automation driver reads the optional.
-inline bool GetFieldJson(const Component& component, const std::string& field, std::string& out) {
-    std::optional<std::string> text = GetFieldJson(component, field);
-    if (text) out = std::move(*text);
-    return text.has_value();
-}
 
 }  // namespace engine::meta

@@ -36,9 +36,10 @@ SettingsAsset LoadSettingsAsset(const std::string& pathOrName) {
     }
     const std::optional<std::string> text = ReadFile(path, kMaxSettingsBytes);
     if (!text) return {};  // ReadFile has said why
-    const json j = json::parse(*text, nullptr, false);
+    std::string why;
+    const json j = ParseBounded(*text, why);
     if (j.is_discarded()) {
-        log::Error("settings asset {} is not valid JSON", path);
+        log::Error("settings asset {} is {}", path, why);
         return {};
     }
     if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
@@ -57,7 +58,8 @@ SettingsAsset LoadSettingsAsset(const std::string& pathOrName) {
     }
     const json fields = j.contains("fields") ? j["fields"] : json::object();
     if (!fields.is_object()) {
-        log::Error("settings asset {}: \"fields\" must be an object, found {}", path, fields.dump());
+        log::Error("settings asset {}: \"fields\" must be an object, found {}", path,
+                   Excerpt(fields.dump(-1, ' ', false, json::error_handler_t::replace)));
         return {};
     }
 

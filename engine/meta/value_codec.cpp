@@ -2,7 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
@@ -71,11 +75,85 @@ json SaveContext::RefTo(const GameObject* object) const {
     return path;
 }
 
+std::size_t TextNesting(std::string_view text, std::size_t limit) {
+    std::size_t depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) return deepest;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+json ParseBounded(std::string_view text, std::string& error) {
+    if (TextNesting(text) > kMaxTextNesting) {
+        error = "nested deeper than " + std::to_string(kMaxTextNesting) + " levels";
+        return json(json::value_t::discarded);
+    }
+    json j = json::parse(text, nullptr, false);
+    if (j.is_discarded()) error = "not valid JSON";
+    return j;
+}
+
+std::string Excerpt(std::string_view text) {
+    constexpr std::size_t kMax = 80;
+    if (text.size() <= kMax) return std::string(text);
+    std::size_t cut = kMax;
+    // Never split a UTF-8 sequence.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(text.substr(0, cut)) + "...";
+}
+
 namespace {
 
-// Messages quote the data; text that is not UTF-8 must not make the message itself fail.
+// Messages quote the data, cut short; text that is not UTF-8 must not make the message fail.
 std::string Text(const json& j) {
-    return j.dump(-1, ' ', false, json::error_handler_t::replace);
+    return Excerpt(j.dump(-1, ' ', false, json::error_handler_t::replace));
+}
+
+// How deep a value nests, walked without recursing; stops counting past `limit`.
+std::size_t ValueDepth(const json& root, std::size_t limit) {
+    std::vector<std::pair<const json*, std::size_t>> pending{{&root, 1}};
+    std::size_t deepest = 0;
+    while (!pending.empty()) {
+        const auto [j, depth] = pending.back();
+        pending.pop_back();
+        if (!j->is_structured()) continue;
+        deepest = std::max(deepest, depth);
+        if (deepest > limit) return deepest;
+        for (const json& e : *j) pending.emplace_back(&e, depth + 1);
+    }
+    return deepest;
+}
+
+// Whether a JSON number fits T without wrapping or overflowing.
+template <typename T>
+bool NumberFits(const json& j) {
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        if (j.is_number_unsigned())
+            return j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+        if (!j.is_number_integer()) return false;
+        const std::int64_t n = j.get<std::int64_t>();
+        return n >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
+               n <= static_cast<std::int64_t>(std::numeric_limits<T>::max());
+    } else if constexpr (std::is_same_v<T, float>) {
+        return j.is_number() && std::fabs(j.get<double>()) <= std::numeric_limits<float>::max();
+    } else {
+        return true;
+    }
 }
 
 void ExpectKind(const json& j, bool ok, const char* kind, LoadContext& ctx) {
@@ -89,7 +167,9 @@ class ScalarCodec final : public ValueCodec {
     std::string Name() const override { return name_; }
     void Read(void* v, const json& j, LoadContext& ctx) const override {
         ExpectKind(j, fits_(j), name_, ctx);
-        if (fits_(j)) *static_cast<T*>(v) = j.get<T>();
+        if (!fits_(j)) return;
+        if (!NumberFits<T>(j)) return ctx.Error(Text(j) + " is out of range for " + name_);
+        *static_cast<T*>(v) = j.get<T>();
     }
     void Write(const void* v, const SaveContext&, json& out) const override {
         out = *static_cast<const T*>(v);
@@ -116,7 +196,7 @@ bool IsString(const json& j) {
 bool ReadFloats(const json& j, float* out, std::size_t minCount, std::size_t maxCount) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
     for (std::size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return false;
+        if (!NumberFits<float>(j[i])) return false;
         out[i] = j[i].get<float>();
     }
     return true;
@@ -217,11 +297,15 @@ class SecondsCodec final : public ValueCodec {
     }
 };
 
-Value ReadValue(const json& j) {
+Value ReadValue(const json& j, LoadContext& ctx) {
     if (j.is_boolean()) return j.get<bool>();
-    if (j.is_number_integer()) return j.get<int>();
-    if (j.is_number()) return j.get<float>();
+    if (j.is_number_integer()) {
+        if (NumberFits<int>(j)) return j.get<int>();
+    } else if (j.is_number() && NumberFits<float>(j)) {
+        return j.get<float>();
+    }
     if (j.is_string()) return j.get<std::string>();
+    ctx.Error("a bound call's arg must be a flag, a number in range or a text, found " + Text(j));
     return {};
 }
 
@@ -261,7 +345,7 @@ void BoundEventCodec::Read(void* value, const json& j, LoadContext& ctx) const {
                 call.argument = Handle<GameObject>(o);
             });
         } else if (c.contains("arg")) {
-            call.argument = ReadValue(c["arg"]);
+            call.argument = ReadValue(c["arg"], ctx);
         }
         ctx.Defer([&call, target, &ctx] {
             GameObject* o = ctx.ResolveObject(target);
@@ -364,7 +448,9 @@ std::string EnumCodec::Name() const {
 
 void EnumCodec::Read(void* value, const json& j, LoadContext& ctx) const {
     ExpectKind(j, j.is_number_integer(), "enum", ctx);
-    if (j.is_number_integer()) Set(value, j.get<int>());
+    if (!j.is_number_integer()) return;
+    if (!NumberFits<int>(j)) return ctx.Error(Text(j) + " is out of range for an enum");
+    Set(value, j.get<int>());
 }
 
 void EnumCodec::Write(const void* value, const SaveContext&, json& out) const {
@@ -462,6 +548,8 @@ json WriteRecordFields(const Type& type, const void* instance, const SaveContext
 }
 
 void FieldInfo::Read(void* instance, const json& value, LoadContext& ctx) const {
+    if (ValueDepth(value, kMaxValueDepth) > kMaxValueDepth)
+        return ctx.Error("the value nests deeper than " + std::to_string(kMaxValueDepth) + " levels");
     access->Read(instance, value, ctx);
 }
 

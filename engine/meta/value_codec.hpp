@@ -5,8 +5,10 @@
 // value (a vector's elements, a handle's target, an enum's number).
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
@@ -82,6 +84,19 @@ const ValueCodec& CodecFor() {
 void ReadRecordFields(const Type& type, void* instance, const json& j, LoadContext& ctx);
 // Every field of the chain, by name.
 json WriteRecordFields(const Type& type, const void* instance, const SaveContext& ctx);
+
+// Bounds on nesting, so that no reader (nor the JSON library's own recursion) runs out of
+// stack on hand-made data. A scene tree takes two levels of text per object.
+inline constexpr std::size_t kMaxTextNesting = 640;  // brackets in one JSON text
+inline constexpr std::size_t kMaxValueDepth = 64;    // inside one field's value
+// The deepest bracket nesting of JSON text, found without recursing; counting stops once it
+// passes `limit`, so the result is at most limit + 1.
+std::size_t TextNesting(std::string_view text, std::size_t limit = kMaxTextNesting);
+// Parses JSON text nested no deeper than kMaxTextNesting; a discarded value otherwise, with
+// the reason in `error`.
+json ParseBounded(std::string_view text, std::string& error);
+// The start of `text` for a message, cut to about 80 characters.
+std::string Excerpt(std::string_view text);
 
 // --- the shapes of values whose C++ type is a template parameter ----------------------------
 

@@ -9,6 +9,8 @@
 #include <filesystem>
 
 #include "engine/core/log.hpp"
+#include "engine/core/paths.hpp"
+#include "engine/platform/system.hpp"
 
 namespace engine::platform {
 
@@ -42,6 +44,11 @@ Platform::Platform(World& world, PlatformOptions options) : world_(world), optio
 
     const bool headless = options_.mode == DisplayMode::Headless;
     if (headless && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (!headless && !options_.appId.empty()) {
+        // Read by SDL's X11 and Wayland back ends when the window is made.
+        SetEnvironmentDefault("SDL_VIDEO_X11_WMCLASS", options_.appId.c_str());
+        SetEnvironmentDefault("SDL_VIDEO_WAYLAND_WMCLASS", options_.appId.c_str());
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
         videoReady_ = true;
     } else {
@@ -57,6 +64,7 @@ Platform::Platform(World& world, PlatformOptions options) : world_(world), optio
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) log::Error("no window: {}", SDL_GetError());
         if (window_) {
+            SetWindowIcon();
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
             if (!renderer_) {
                 log::Warning("no accelerated renderer ({}); drawing in software", SDL_GetError());
@@ -75,14 +83,9 @@ Platform::Platform(World& world, PlatformOptions options) : world_(world), optio
     if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     textures_ = std::make_unique<TextureCache>(renderer_);
     texts_ = std::make_unique<TextCache>(renderer_);
-    RefreshFrameSize();
     orientationToken_ = world_.screen().orientationChanged.Subscribe(
         [this](ScreenOrientation o) { OnOrientationChanged(o); });
-    // A frame that starts across the orientation in force is a fixed screen (a monitor, a tablet
-    // on a stand): it keeps its size and the canvas grows to fill it. One that starts along it is
-    // a handheld screen and turns with the app.
-    turnsWithOrientation_ = frameWidth_ == frameHeight_ ||
-                            (frameWidth_ > frameHeight_) == IsLandscape(world_.screen().orientation());
+    OnWindowResized();
 }
 
 Platform::~Platform() {
@@ -126,6 +129,48 @@ void Platform::RefreshFrameSize() {
     world_.screen().SetSize(w, h);
 }
 
+void Platform::OnWindowResized() {
+    RefreshFrameSize();
+    // A frame across the orientation in force is a fixed screen (a monitor, a tablet on a stand,
+    // a window made wide or full screen): it keeps its size and the canvas grows to fill it. One
+    // along it is a handheld screen and turns with the app.
+    turnsWithOrientation_ =
+        frameWidth_ == frameHeight_ || (frameWidth_ > frameHeight_) == IsLandscape(world_.screen().orientation());
+}
+
+void Platform::SetWindowIcon() {
+    if (options_.iconPath.empty()) return;
+    const std::string file = paths::Join(paths::AssetsFolder(), options_.iconPath);
+    SDL_Surface* icon = nullptr;
+    if (file.ends_with(".svg")) {
+        if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
+            icon = IMG_LoadSizedSVG_RW(rw, 128, 128);
+            SDL_RWclose(rw);
+        }
+    } else {
+        icon = IMG_Load(file.c_str());
+    }
+    if (!icon) {
+        log::Warning("window icon {} could not be read: {}", file, IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
+
+void Platform::SetFullScreen(bool fullScreen) {
+    if (!window_ || fullScreen == this->fullScreen()) return;
+    if (SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        log::Warning("full screen could not be {}: {}", fullScreen ? "entered" : "left", SDL_GetError());
+    // The size-changed event follows; the frame is read again now for callers in this frame.
+    OnWindowResized();
+}
+
+bool Platform::fullScreen() const {
+    const Uint32 flags = window_ ? SDL_GetWindowFlags(window_) : 0;
+    return (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
 void Platform::OnOrientationChanged(ScreenOrientation orientation) {
     if (!renderer_ || !turnsWithOrientation_) return;
     const bool wantLandscape = IsLandscape(orientation);
@@ -161,10 +206,15 @@ void Platform::HandleEvent(const void* event) {
     switch (e.type) {
         case SDL_QUIT: quitRequested_ = true; break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshFrameSize();
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) OnWindowResized();
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+            // The window's own key: the app never sees it.
+            if (e.key.keysym.sym == SDLK_F11) {
+                if (e.type == SDL_KEYDOWN && e.key.repeat == 0) SetFullScreen(!fullScreen());
+                break;
+            }
             if (e.key.repeat == 0) input.QueueKey(KeyCodeOf(e.key.keysym.sym), e.type == SDL_KEYDOWN);
             break;
         case SDL_MOUSEBUTTONDOWN:

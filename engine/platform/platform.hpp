@@ -38,6 +38,11 @@ struct PlatformOptions {
     int width = 0;
     int height = 0;
     std::string title = "Zumbalo";
+    // The window's icon: a picture in the assets folder; none when empty or unreadable.
+    std::string iconPath;
+    // The desktop's id for the window (its X11 class, its Wayland app id), so the desktop pairs
+    // it with the entry and icon installed under that name; SDL's default when empty.
+    std::string appId;
     Color clearColor{0, 0, 0, 1};
 };
 
@@ -51,8 +56,14 @@ public:
     // False when SDL could not give us a renderer; then nothing is drawn and screenshots fail.
     bool ok() const { return renderer_ != nullptr; }
     DisplayMode mode() const { return options_.mode; }
+    // The window; null headless.
+    SDL_Window* window() const { return window_; }
     // The window was closed.
     bool quitRequested() const { return quitRequested_; }
+    // Full screen on the window's display, or back to the window (F11 does the same). Nothing
+    // happens headless.
+    void SetFullScreen(bool fullScreen);
+    bool fullScreen() const;
 
     void OnInput() override;
     void OnRender() override;
@@ -99,6 +110,8 @@ private:
     bool CreateHeadless(int width, int height);
     void OnOrientationChanged(ScreenOrientation orientation);
     void RefreshFrameSize();
+    void OnWindowResized();
+    void SetWindowIcon();
     void HandleEvent(const void* sdlEvent);
     void Draw(const Texture* texture, const TexelRect* part, const Vec2 corners[4], Color color);
 

@@ -16,6 +16,8 @@ namespace {
 constexpr std::size_t kLineWidth = 100;
 // Scene files are hand-edited text; anything this large is not one.
 constexpr std::size_t kMaxFileBytes = 16u << 20;
+// Objects nested deeper than this are not read; the reader recurses once per level.
+constexpr std::size_t kMaxObjectDepth = 256;
 
 bool IsOneOf(const std::string& key, std::initializer_list<const char*> keys) {
     for (const char* k : keys)
@@ -25,6 +27,11 @@ bool IsOneOf(const std::string& key, std::initializer_list<const char*> keys) {
 
 std::string Dump(const ojson& j) {
     return j.dump(-1, ' ', false, ojson::error_handler_t::replace);
+}
+
+// A value quoted in a message, cut short.
+std::string Quote(const ojson& j) {
+    return meta::Excerpt(Dump(j));
 }
 
 std::string OneLine(const ojson& j) {
@@ -157,6 +164,10 @@ ojson Vec(Vec3 v) {
 }  // namespace
 
 std::optional<ojson> ParseText(const std::string& text, std::string& error) {
+    if (meta::TextNesting(text) > meta::kMaxTextNesting) {
+        error = "the data nests deeper than " + std::to_string(meta::kMaxTextNesting) + " levels";
+        return std::nullopt;
+    }
     try {
         return ojson::parse(text);
     } catch (const ojson::exception& e) {
@@ -238,7 +249,7 @@ GameObject* ObjectReader::Read(const ojson& j, GameObject* parent, Scene* scene,
                                const std::string& parentPath) {
     const std::string here = parentPath.empty() ? std::string("(top)") : parentPath;
     if (!j.is_object()) {
-        Fail(here, "an object must be a JSON object, found " + Dump(j));
+        Fail(here, "an object must be a JSON object, found " + Quote(j));
         return nullptr;
     }
     std::string name = "GameObject";
@@ -322,17 +333,23 @@ GameObject* ObjectReader::Read(const ojson& j, GameObject* parent, Scene* scene,
             Fail(path, "\"components\" must be a list");
     }
     if (auto ch = j.find("children"); ch != j.end()) {
-        if (ch->is_array())
-            for (const auto& child : *ch) Read(child, o, nullptr, path);
-        else
+        if (!ch->is_array()) {
             Fail(path, "\"children\" must be a list");
+        } else if (depth_ + 1 >= kMaxObjectDepth && !ch->empty()) {
+            Fail(path, "objects nest deeper than " + std::to_string(kMaxObjectDepth) +
+                           " levels; the children here are skipped");
+        } else {
+            ++depth_;
+            for (const auto& child : *ch) Read(child, o, nullptr, path);
+            --depth_;
+        }
     }
     return o;
 }
 
 void ObjectReader::ReadComponent(const ojson& j, GameObject& o, const std::string& path) {
     if (!j.is_object()) {
-        Fail(path, "a component must be a JSON object, found " + Dump(j));
+        Fail(path, "a component must be a JSON object, found " + Quote(j));
         return;
     }
     for (const auto& [key, value] : j.items())
@@ -493,7 +510,7 @@ std::vector<std::string> ParseBuildList(const ojson& j, std::vector<std::string>
         if (key != "scenes") problems.push_back("unknown key " + key + " in the build list");
     for (const auto& s : *scenes) {
         if (!s.is_string() || s.get<std::string>().empty()) {
-            problems.push_back("a build list entry must be a scene name, found " + Dump(s));
+            problems.push_back("a build list entry must be a scene name, found " + Quote(s));
             continue;
         }
         const std::string name = s.get<std::string>();

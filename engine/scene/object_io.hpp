@@ -64,6 +64,7 @@ class ObjectReader {
 
     World& world_;
     meta::LoadContext& ctx_;
+    std::size_t depth_ = 0;  // of the object being read, below the first
 };
 
 // Writes objects in the same form, leaving out every value equal to its default.

@@ -59,6 +59,12 @@ char gFatalFolder[1024] = {0};
 volatile std::sig_atomic_t gFatalEnabled = 0;
 volatile std::sig_atomic_t gFatalWritten = 0;
 struct sigaction gPrevious[std::size(kSignals)];
+// The handler runs here, so a stack overflow (whose SIGSEGV finds no stack left) still writes
+// its report. Only the installing thread has it.
+constexpr std::size_t kSignalStackBytes = 64 * 1024;
+alignas(16) char gSignalStack[kSignalStackBytes];
+stack_t gPreviousSignalStack{};
+bool gSignalStackSet = false;
 
 std::string Folder() {
     return S().folder;
@@ -266,10 +272,15 @@ void Install(const std::string& dataFolder) {
         TypedUnhandledErrorSink([](std::string_view where, std::string_view type, std::string_view what) {
             RecordUnhandled(std::string(where), std::string(type), std::string(what));
         }));
+    stack_t altStack{};
+    altStack.ss_sp = gSignalStack;
+    altStack.ss_size = sizeof(gSignalStack);
+    gSignalStackSet = ::sigaltstack(&altStack, &gPreviousSignalStack) == 0;
+    if (!gSignalStackSet) log::Warning("crash reporting: no signal stack; a stack overflow leaves no report");
     struct sigaction sa {};
     sa.sa_handler = OnFatalSignal;
     sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESETHAND;
+    sa.sa_flags = SA_RESETHAND | SA_ONSTACK;
     for (std::size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &sa, &gPrevious[i]);
     s.previousTerminate = std::set_terminate(OnTerminate);
 }
@@ -278,6 +289,8 @@ void Uninstall() {
     State& s = S();
     if (!s.installed) return;
     for (std::size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &gPrevious[i], nullptr);
+    if (gSignalStackSet) ::sigaltstack(&gPreviousSignalStack, nullptr);
+    gSignalStackSet = false;
     std::set_terminate(s.previousTerminate);
     SetUnhandledErrorSink(nullptr);
     if (s.listener >= 0) log::RemoveListener(s.listener);

@@ -7,7 +7,7 @@
 #include "engine/core/world.hpp"
 #include "engine/fx/particle_system.hpp"
 #include "engine/ui/widgets.hpp"
-#include "games/bird/side_scroll.hpp"
+#include "games/shared/side_scroll.hpp"
 
 namespace Zumbalo::Nubo {
 

@@ -9,7 +9,7 @@
 #include "games/bird/best_score.hpp"
 #include "games/bird/flight.hpp"
 #include "games/bird/game_flow.hpp"
-#include "games/bird/side_scroll.hpp"
+#include "games/shared/side_scroll.hpp"
 
 namespace Zumbalo::Nubo {
 

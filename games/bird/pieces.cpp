@@ -10,7 +10,7 @@
 #include "engine/ui/widgets.hpp"
 #include "games/bird/flight.hpp"
 #include "games/bird/game_flow.hpp"
-#include "games/bird/side_scroll.hpp"
+#include "games/shared/side_scroll.hpp"
 
 namespace Zumbalo::Nubo {
 

@@ -1,9 +1,10 @@
 #include "games/match3/number_format.hpp"
 
 #include <cctype>
-#include <cstdlib>
 #include <locale>
 #include <sstream>
+
+#include "engine/platform/system.hpp"
 
 namespace Zumbalo::Match3 {
 
@@ -46,12 +47,6 @@ char GroupSeparatorFor(std::string_view localeName) {
     return '.';
 }
 
-std::string DeviceLocaleName() {
-    for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG"})
-        if (const char* value = std::getenv(name); value && *value) return value;
-    return {};
-}
-
 std::string FormatN0(long long value, char separator) {
     std::ostringstream out;
     out.imbue(std::locale(std::locale::classic(), new Grouping(separator)));
@@ -60,7 +55,7 @@ std::string FormatN0(long long value, char separator) {
 }
 
 std::string FormatN0(long long value) {
-    static const char separator = GroupSeparatorFor(DeviceLocaleName());
+    static const char separator = GroupSeparatorFor(engine::platform::DeviceLocaleName());
     return FormatN0(value, separator);
 }
 

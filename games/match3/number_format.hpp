@@ -9,8 +9,6 @@ namespace Zumbalo::Match3 {
 
 // The group separator of a locale name such as "es_ES.UTF-8" or "en-US"; Spanish for unknown ones.
 char GroupSeparatorFor(std::string_view localeName);
-// The device's locale name (LC_ALL, then LC_NUMERIC, then LANG on the desktop); empty when unset.
-std::string DeviceLocaleName();
 std::string FormatN0(long long value, char separator);
 // With the device's separator, read once.
 std::string FormatN0(long long value);

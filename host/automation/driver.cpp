@@ -115,7 +115,9 @@ int AutomationDriver::RunText(const std::string& text, const std::string& source
 
 bool AutomationDriver::Fail(const std::string& message) {
     ++failures_;
-    const std::string text = source_ + ":" + std::to_string(lineNumber_) + ": " + currentLine_ + "\n  " + message;
+    // The line is cut: a `set` may carry a value of any length.
+    const std::string text = source_ + ":" + std::to_string(lineNumber_) + ": " +
+                             engine::meta::Excerpt(currentLine_) + "\n  " + message;
     std::fprintf(stderr, "FAILED %s\n", text.c_str());
     engine::log::Error("automation: {}", text);
     return false;
@@ -366,10 +368,12 @@ bool AutomationDriver::Call(Args args) {
 }
 
 bool AutomationDriver::Get(Args args) {
-    std::string target, field, value;
+    std::string target, field;
     engine::Component* c = FieldArg(args[0], target, field);
     if (!c) return false;
-    if (!engine::meta::GetFieldJson(*c, field, value)) return Fail(target + " has no field " + field);
+    const std::optional<std::string> read = engine::meta::GetFieldJson(*c, field);
+    if (!read) return Fail(target + " has no field " + field);
+    const std::string& value = *read;
     std::printf("%s = %s\n", args[0].c_str(), value.c_str());
     engine::log::Info("automation: {} = {}", args[0], value);
     return true;
@@ -380,15 +384,17 @@ bool AutomationDriver::Set(Args args) {
     engine::Component* c = FieldArg(args[0], target, field);
     if (!c) return false;
     if (!engine::meta::SetFieldJson(*c, field, args[1]))
-        return Fail("cannot set " + args[0] + " to " + args[1]);
+        return Fail("cannot set " + args[0] + " to " + engine::meta::Excerpt(args[1]));
     return true;
 }
 
 bool AutomationDriver::Expect(Args args) {
-    std::string target, field, value;
+    std::string target, field;
     engine::Component* c = FieldArg(args[0], target, field);
     if (!c) return false;
-    if (!engine::meta::GetFieldJson(*c, field, value)) return Fail(target + " has no field " + field);
+    const std::optional<std::string> read = engine::meta::GetFieldJson(*c, field);
+    if (!read) return Fail(target + " has no field " + field);
+    const std::string& value = *read;
     bool ok = false;
     if (!CompareValues(value, args[1], args[2], ok)) return Fail("unknown comparison " + args[1]);
     if (!ok) return Fail("expected " + args[0] + " " + args[1] + " " + args[2] + ", actual " + value);

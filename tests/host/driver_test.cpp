@@ -79,6 +79,21 @@ TEST_F(Driver, UnknownCommandsTypesAndPathsFail) {
               4) << "blank lines and comments are skipped; the count is cumulative";
 }
 
+TEST_F(Driver, SetRefusesValuesNestedWithoutEndOrOutOfRangeWithAShortMessage) {
+    host::AutomationDriver driver(app->world(), *app, 1.0 / 60.0);
+    const std::string deep = std::string(100000, '[') + "1" + std::string(100000, ']');
+    int failures = 0;
+    for (const std::string& value : {deep, std::string("4294967296"), std::string("[1]")}) {
+        SCOPED_TRACE(value.substr(0, 20));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(driver.RunText("set ShowcaseBoard.clicks " + value + "\n"), ++failures);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_THAT(err, testing::HasSubstr("cannot set ShowcaseBoard.clicks"));
+        EXPECT_LT(err.size(), 800u) << err.substr(0, 800);  // the log lines are on stderr too
+    }
+    EXPECT_EQ(driver.RunText("expect ShowcaseBoard.clicks == 0\n"), failures);
+}
+
 TEST_F(Driver, PressHoldsTheFingerDownUntilReleaseAndADragOffTheButtonIsNoClick) {
     host::AutomationDriver driver(app->world(), *app, 1.0 / 60.0);
     EXPECT_EQ(driver.RunText("press Canvas/PlayButton\nadvance 0.5\nexpect ShowcaseBoard.clicks == 0\n"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/core/paths.hpp"
+#include "engine/platform/system.hpp"
 #include "engine/scene/lint.hpp"
 #include "host/register_types.hpp"
 
@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: scene_lint [ASSETS_FOLDER]\n");
         return 2;
     }
-    const std::string folder = argc == 2 ? argv[1] : engine::paths::DefaultAssetsFolder();
+    const std::string folder = argc == 2 ? argv[1] : engine::platform::DefaultAssetsFolder().folder;
 
     // The same registrations as the app: a type the linter does not know is reported as unknown.
     host::RegisterAllTypes();

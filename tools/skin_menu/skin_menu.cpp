@@ -11,6 +11,7 @@
 #include "engine/core/world.hpp"
 #include "engine/meta/asset_ref.hpp"
 #include "engine/scene/scene_data.hpp"
+#include "engine/platform/system.hpp"
 #include "engine/scene/scene_library.hpp"
 
 namespace skin_menu {
@@ -37,7 +38,8 @@ std::string SigningKeyPassword(const char* environmentValue, const std::string& 
 }
 
 int Run(const Options& options) {
-    if (!options.assetsFolder.empty()) engine::paths::SetAssetsFolder(options.assetsFolder);
+    engine::paths::SetAssetsFolder(
+        options.assetsFolder.empty() ? engine::platform::DefaultAssetsFolder().folder : options.assetsFolder);
     engine::meta::ClearSharedSettingsAssets();
 
     engine::World world;

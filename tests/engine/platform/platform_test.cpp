@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <SDL_image.h>
 
 #include <cstdlib>
@@ -166,6 +167,80 @@ TEST_F(PlatformTest, AFrameThatStartsAcrossTheOrientationNeverTurns) {
         EXPECT_EQ(p.frameHeight(), 108);
         EXPECT_EQ(s.width(), 192);
     }
+}
+
+// A window on SDL's dummy driver: sized, resized and made full screen as a desktop would.
+class WindowTest : public PlatformTest {
+protected:
+    Platform& MakeWindow(int w, int h) {
+        PlatformOptions o;
+        o.mode = DisplayMode::Window;
+        o.width = w;
+        o.height = h;
+        o.iconPath = "test/star.svg";
+        Platform& p = world->AddSystem<Platform>(*world, o);
+        if (!p.window()) ADD_FAILURE() << "no window on the dummy driver";
+        return p;
+    }
+    static void Press(SDL_Keycode key) {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.keysym.sym = key;
+            SDL_PushEvent(&e);
+        }
+    }
+};
+
+TEST_F(WindowTest, AResizedWindowLaysTheCanvasOutOnItsNewSize) {
+    Platform& p = MakeWindow(270, 480);
+    ASSERT_TRUE(p.window());
+    EXPECT_STREQ(SDL_GetWindowTitle(p.window()), "Zumbalo");
+    EXPECT_EQ(p.frameWidth(), 270);
+    SDL_SetWindowSize(p.window(), 600, 480);
+    world->Tick(1.0 / 60);
+    EXPECT_EQ(p.frameWidth(), 600);
+    EXPECT_EQ(p.frameHeight(), 480);
+    EXPECT_EQ(world->screen().width(), 600);
+    // The whole portrait reference stays in view, undistorted, and the canvas widens to fill.
+    EXPECT_NEAR(p.canvasSize().y, 1920, 0.01f);
+    EXPECT_NEAR(p.canvasSize().x, 1920 * 600 / 480.0f, 0.01f);
+    EXPECT_NEAR(p.pixelsPerUnit(), 480 / 1920.0f, 1e-5);
+}
+
+TEST_F(WindowTest, AWindowMadeWideStaysWideWhenTheAppTurns) {
+    // The user chose the window's shape; the landscape video and the way back keep it.
+    Platform& p = MakeWindow(270, 480);
+    ASSERT_TRUE(p.window());
+    SDL_SetWindowSize(p.window(), 640, 360);
+    world->Tick(1.0 / 60);
+    for (ScreenOrientation o : {ScreenOrientation::LandscapeLeft, ScreenOrientation::Portrait}) {
+        world->screen().SetOrientation(o);
+        world->Tick(1.0 / 60);
+        EXPECT_EQ(p.frameWidth(), 640);
+        EXPECT_EQ(p.frameHeight(), 360);
+    }
+}
+
+TEST_F(WindowTest, F11TogglesFullScreenAndEscapeIsTheBackKey) {
+    Platform& p = MakeWindow(270, 480);
+    ASSERT_TRUE(p.window());
+    auto* probe = world->CreateObject("Probe")->AddComponent<KeyProbe>();
+    Press(SDLK_F11);
+    world->Tick(1.0 / 60);
+    EXPECT_TRUE(p.fullScreen());
+    SDL_DisplayMode display{};
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &display), 0);
+    EXPECT_EQ(p.frameWidth(), display.w);
+    EXPECT_EQ(p.frameHeight(), display.h);
+    // (The dummy driver does not give the window its old size back; a desktop's does.)
+    Press(SDLK_F11);
+    world->Tick(1.0 / 60);
+    EXPECT_FALSE(p.fullScreen());
+    Press(SDLK_ESCAPE);
+    world->Tick(1.0 / 60);
+    // F11 belongs to the window: the app only ever saw the escape key.
+    EXPECT_EQ(probe->escapeDown, (std::vector<bool>{false, false, true}));
 }
 
 TEST_F(PlatformTest, MissingPictureLogsOnceAndDrawsAPlaceholder) {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "games/bird/side_scroll.hpp"
+#include "games/shared/side_scroll.hpp"
 #include "tests/games/bird/play_field.hpp"
 
 namespace birdtest {

@@ -1,4 +1,4 @@
-#include "games/bird/side_scroll.hpp"
+#include "games/shared/side_scroll.hpp"
 
 #include <cmath>
 #include <limits>

@@ -1,0 +1,28 @@
+#pragma once
+// What the operating system tells the app: where the program is, the user's folders, the
+// environment and the locale. Every such call lives here, so a port replaces this one file.
+#include <string>
+
+#include "engine/core/paths.hpp"
+
+namespace engine::platform {
+
+// The running program's folder, with a trailing slash; empty when the system cannot tell.
+std::string ExecutableFolder();
+// An environment variable; empty when unset.
+std::string EnvironmentValue(const char* name);
+// Sets a variable unless it is set already (a library reads it when it starts).
+void SetEnvironmentDefault(const char* name, const char* value);
+// The user's home folder: HOME, else the account's entry; empty when there is none.
+std::string HomeFolder();
+
+// ZUMBALO_ASSETS, the installed share folder or the build folder, as paths::FindAssetsFolder.
+paths::AssetsChoice DefaultAssetsFolder();
+// XDG_DATA_HOME/zumbalo or ~/.local/share/zumbalo; a folder in the temporary folder when the
+// user has no home.
+std::string DefaultDataFolder();
+
+// The locale the device formats numbers in ("es_ES.UTF-8"); empty when none is set.
+std::string DeviceLocaleName();
+
+}  // namespace engine::platform

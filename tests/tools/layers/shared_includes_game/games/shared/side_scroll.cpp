@@ -1,0 +1,1 @@
+#include "games/bird/bird.hpp"
