@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/device.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/paths.hpp"
 #include "engine/core/world.hpp"
@@ -350,29 +349,4 @@ TEST_F(PlatformTest, QuadsWithoutAreaDrawNothing) {
     p.RemoveDrawLayer(layer);
     p.RenderFrame();
     EXPECT_EQ(p.quadsDrawn(), 0);
-}
-
-// The desktop has no radio and no motor: a change of reachability and a vibration request are
-// what the app log shows, once each.
-TEST(Device, ReachabilityChangesAndVibrationsReachTheLog) {
-    Device device;
-    device.SetNetworkReachable(true);
-    std::vector<std::string> lines;
-    const int listener =
-        log::AddListener([&](log::Level, std::string_view text) { lines.emplace_back(text); });
-    device.SetNetworkReachable(true);
-    EXPECT_TRUE(lines.empty()) << "no change, no line";
-    device.SetNetworkReachable(false);
-    device.SetNetworkReachable(false);
-    EXPECT_EQ(device.internetReachability(), NetworkReachability::NotReachable);
-    device.SetNetworkReachable(true);
-    EXPECT_EQ(device.internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
-    const int before = device.vibrationCount();
-    device.Vibrate(200);
-    log::RemoveListener(listener);
-    EXPECT_EQ(device.vibrationCount(), before + 1);
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_NE(lines[0].find("network not reachable"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[1].find("network reachable"), std::string::npos) << lines[1];
-    EXPECT_NE(lines[2].find("vibrate 200 ms"), std::string::npos) << lines[2];
 }

@@ -208,6 +208,32 @@ TEST_F(AdsTest, ShowingTakesEveryTouchUntilTheCloseButton) {
     input.pointerFilter = nullptr;
 }
 
+// Each world has its own network: another world's frames do not run this one's clock, and an
+// interstitial over this world takes no touch of the other.
+TEST_F(AdsTest, AnotherWorldHasANetworkOfItsOwn) {
+    engine::World other;
+    OfflineAdNetwork& otherNet = engine::sdk::AdNetworkOf(other);
+    MobileAds::Initialize(net(), "app");
+    EXPECT_FALSE(MobileAds::initialized(otherNet));
+    auto ad = InterstitialAd::Create(net(), "unit");
+    ad->LoadAd(ChildRequest());
+    other.Advance(2, 1.0 / 60);
+    EXPECT_EQ(ad->state(), AdState::Loading) << "only its own world's frames load it";
+    world->Advance(1.1, 1.0 / 60);
+    ASSERT_TRUE(ad->IsLoaded());
+    ad->Show();
+    EXPECT_EQ(otherNet.showingInterstitial(), nullptr);
+
+    int reached = 0;
+    const auto token = other.input().pointer.Subscribe([&](const engine::PointerInput&) { ++reached; });
+    other.input().InjectPointerDown({0, 0});
+    other.input().InjectPointerUp({0, 0});
+    other.Tick(1.0 / 60);
+    other.input().pointer.Unsubscribe(token);
+    EXPECT_EQ(reached, 2);
+    EXPECT_TRUE(ad->showing());
+}
+
 TEST_F(AdsTest, BackKeyClosesTheShowingInterstitialAndNoKeyReachesTheAppUnderIt) {
     using engine::Key;
     MobileAds::Initialize(net(), "app");
