@@ -43,11 +43,12 @@ public:
     virtual void OnDespawned() = 0;
 };
 
-// The part of a pool that does not depend on the pooled kind.
-class PoolBase {
-public:
+// The part of a pool that does not depend on the pooled kind. A pool is an engine object, so a
+// handle to it reads as empty once its container is gone.
+class PoolBase : public Object {
+  public:
     PoolBase(Container& container, Creator creator, std::string groupName);
-    virtual ~PoolBase();
+    ~PoolBase() override;
     PoolBase(const PoolBase&) = delete;
     PoolBase& operator=(const PoolBase&) = delete;
 
@@ -192,9 +193,10 @@ void Pool<T>::Despawn(T* item) {
 }
 
 // The parameterless factory consumers are given; each call takes an instance from the pool.
+// Owned by the container beside its pool, and an engine object like it.
 template <typename T>
-class Factory {
-public:
+class Factory : public Object {
+  public:
     explicit Factory(Pool<T>& pool) : pool_(&pool) {}
     T* Create() const { return pool_->Spawn(); }
     Pool<T>& pool() const { return *pool_; }

@@ -51,7 +51,7 @@ public:
 
 class Floor : public engine::Component, public engine::di::Injectable {
 public:
-    IColors* colors = nullptr;
+    engine::Handle<IColors> colors;
     engine::Handle<engine::ui::Image> floor;
     engine::Handle<engine::GameObject> floor2;
 
@@ -133,7 +133,7 @@ public:
 
     engine::Handle<engine::physics::BoxCollider2D> eggCollider2D;
     engine::WaitSeconds timeDelay{kBurstSeconds};
-    IMoveEgg* moveEgg = nullptr;
+    engine::Handle<IMoveEgg> moveEgg;
     engine::Handle<Colors> colors;
 
     engine::audio::AudioSource* AudioColFloor() const;

@@ -32,7 +32,7 @@ public:
 
     engine::Handle<engine::ui::Text> scoreTextTransform;
     engine::Color bonusColor{1, 0.85f, 0.1f, 1};
-    engine::di::Pool<UIPoolableScore>* pool = nullptr;
+    engine::Handle<engine::di::Pool<UIPoolableScore>> pool;
 
     void OnSpawned(engine::di::Pool<UIPoolableScore>* fromPool) override;
     void OnDespawned() override {}
@@ -88,7 +88,7 @@ public:
     engine::Color colorCombo5{1, 0.3f, 0.4f, 1};
     engine::Handle<engine::GameObject> gridTransform;
 
-    IMatch3ForUI* match3 = nullptr;
+    engine::Handle<IMatch3ForUI> match3;
     engine::Handle<engine::audio::AudioSource> fxSource;
     engine::Handle<engine::audio::AudioSource> matchSource;
     engine::Handle<engine::audio::AudioSource> musicSource;
@@ -96,7 +96,7 @@ public:
     engine::tween::Tween progressTween;
     int lastCombo = -1;
     const Match3Settings* settings = nullptr;
-    UIPoolableScore::Factory* scoreFactory = nullptr;
+    engine::Handle<UIPoolableScore::Factory> scoreFactory;
     engine::Handle<Detail::ResetMatch3> resetMatch3;
 
     // The best score stored in the world's settings (0 outside any world).

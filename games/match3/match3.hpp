@@ -15,11 +15,12 @@ namespace Zumbalo::Match3::Detail {
 
 class MatchGrid;
 
-class Match3 final : public IMatch3ForUI,
+class Match3 final : public engine::Object,
+                     public IMatch3ForUI,
                      public IMatch3ForItem,
                      public engine::di::IInitializable,
                      public engine::di::IFixedTickable {
-public:
+  public:
     // The combo shown while the board clears its last plays.
     static constexpr int kTimeUpCombo = 5;
 

@@ -42,7 +42,7 @@ public:
     // From the start of an end clearing's wait until it calls EndFinished: a second clearing
     // beside it would race it over the same board and score plays the board never held.
     bool isEndClearing = false;
-    MatchItem::Factory* factory = nullptr;
+    engine::Handle<MatchItem::Factory> factory;
     const Match3Settings* settings = nullptr;
 
     int GridSize() const { return settings ? settings->gridSize : 0; }

@@ -24,8 +24,8 @@ public:
     // How long one burst stays out of its pool.
     static constexpr float kLifetime = 0.75f;
 
-    engine::di::Pool<UIPoolableParticle>* pool = nullptr;
-    engine::fx::ParticleSystem* particle = nullptr;
+    engine::Handle<engine::di::Pool<UIPoolableParticle>> pool;
+    engine::Handle<engine::fx::ParticleSystem> particle;
 
     void Awake() override;
     void OnSpawned(engine::di::Pool<UIPoolableParticle>* fromPool) override;
@@ -55,16 +55,16 @@ public:
     engine::Handle<engine::GameObject> bonusImage;
     int x = 0;
     int y = 0;
-    engine::ui::Image* myImage = nullptr;
-    engine::ui::Button* myButton = nullptr;
-    engine::di::Pool<MatchItem>* pool = nullptr;
+    engine::Handle<engine::ui::Image> myImage;
+    engine::Handle<engine::ui::Button> myButton;
+    engine::Handle<engine::di::Pool<MatchItem>> pool;
     int item = -1;
     bool isMatched = false;
     bool hasBonus = false;
-    IMatch3GridForItem* grid = nullptr;
+    engine::Handle<IMatch3GridForItem> grid;
     const Match3Settings* settings = nullptr;
-    IMatch3ForItem* match3 = nullptr;
-    UI::UIPoolableParticle::Factory* factory = nullptr;
+    engine::Handle<IMatch3ForItem> match3;
+    engine::Handle<UI::UIPoolableParticle::Factory> factory;
 
     int Item() const { return item; }
     bool IsMatched() const { return isMatched; }

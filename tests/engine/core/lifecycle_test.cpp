@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/errors.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "tests/engine/core/recorder.hpp"
 
@@ -177,6 +178,51 @@ TEST_F(Lifecycle, WeakHandleToAComponentOfADestroyedObjectReadsEmpty) {
     Frame();
     EXPECT_FALSE(ref);
     EXPECT_EQ(ref.Get(), nullptr);
+}
+
+class IScore {
+  public:
+    virtual ~IScore() = default;
+    virtual int Score() const = 0;
+};
+// The contract first and the component second: the handle must find the object by its own
+// cast, not by the contract's address.
+class Scorer : public IScore, public engine::Component {
+  public:
+    int Score() const override { return 7; }
+};
+struct LooseScore : IScore {
+    int Score() const override { return 1; }
+};
+
+TEST_F(Lifecycle, ContractHandleReadsEmptyOnceTheObjectImplementingItIsDestroyed) {
+    GameObject* o = world.CreateObject("O");
+    Scorer* scorer = o->AddComponent<Scorer>();
+    engine::Handle<IScore> score(scorer);
+    const engine::Handle<IScore> fromConcrete = engine::Handle<Scorer>(scorer);
+    ASSERT_TRUE(score);
+    EXPECT_EQ(score.Get(), static_cast<IScore*>(scorer));
+    EXPECT_EQ(score->Score(), 7);
+    EXPECT_EQ(fromConcrete, score);
+    world.Destroy(o);
+    Frame();
+    EXPECT_FALSE(score);
+    EXPECT_EQ(score.Get(), nullptr);
+    EXPECT_FALSE(fromConcrete);
+    EXPECT_TRUE(score.WasSet());
+}
+
+TEST_F(Lifecycle, ContractHandleToSomethingThatIsNoObjectReadsEmptyAndSaysSo) {
+    std::vector<std::string> errors;
+    const int listener = engine::log::AddListener([&](engine::log::Level level, std::string_view text) {
+        if (level == engine::log::Level::Error) errors.emplace_back(text);
+    });
+    LooseScore loose;
+    const engine::Handle<IScore> ref(&loose);
+    engine::log::RemoveListener(listener);
+    EXPECT_FALSE(ref) << "with no lifeline to follow it must not hand out a pointer that may dangle";
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], testing::HasSubstr("no engine object"));
 }
 
 TEST_F(Lifecycle, KeptObjectsSurviveASingleSceneLoad) {
