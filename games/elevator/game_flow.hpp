@@ -62,13 +62,13 @@ class LevelUp : public engine::Component, public engine::di::Injectable {
     static constexpr float kMaximumVelocityFruit = 5.0f;
     static constexpr float kMinimumDelayTime = 0.3f;
 
-    IObjectVelocity* objectVelocity = nullptr;
-    IVelocityFruit* velocityFruit = nullptr;
-    ITimeDelayObject* timeDelayObject = nullptr;
-    ITimeDelayFruit* timeDelayFruit = nullptr;
-    IDurationMove* durationMovePlayer = nullptr;
-    ITimeDelaySignal* timeDelaySignal = nullptr;
-    IDelayTimeSignal* timeSignalEnable = nullptr;
+    engine::Handle<IObjectVelocity> objectVelocity;
+    engine::Handle<IVelocityFruit> velocityFruit;
+    engine::Handle<ITimeDelayObject> timeDelayObject;
+    engine::Handle<ITimeDelayFruit> timeDelayFruit;
+    engine::Handle<IDurationMove> durationMovePlayer;
+    engine::Handle<ITimeDelaySignal> timeDelaySignal;
+    engine::Handle<IDelayTimeSignal> timeSignalEnable;
     float delayTime = 20;
     engine::WaitSeconds delay{20};
 

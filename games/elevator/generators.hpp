@@ -14,7 +14,7 @@ namespace Zumbalo::ElevatorOfPipo {
 
 class Generator : public engine::Component, public engine::di::Injectable {
   public:
-    IPlayerLife* player = nullptr;
+    engine::Handle<IPlayerLife> player;
     // The lanes or drop points.
     std::vector<engine::Handle<GameObject>> pointsOrigin;
     float timeDelay = 3;
@@ -51,8 +51,8 @@ class GeneratorGeneral : public Generator,
 
     std::vector<IObjectsPosition*> objectImages;
     std::vector<IObjectSceneObject*> objectsSceneObjects;
-    IMoveSignal* moveSignal = nullptr;
-    IImageSignal* imageSignal = nullptr;
+    engine::Handle<IMoveSignal> moveSignal;
+    engine::Handle<IImageSignal> imageSignal;
     bool isLeft = false;
     float objectVelocity = kStartObjectVelocity;
     float timeSignal = kStartTimeSignal;

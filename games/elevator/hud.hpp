@@ -22,7 +22,7 @@ class Score : public engine::Component, public engine::di::Injectable, public IS
     static constexpr float kPointsPerSecond = 5;
 
     engine::Handle<engine::ui::Text> scoreText;
-    IPlayerLife* player = nullptr;
+    engine::Handle<IPlayerLife> player;
     float scoreCount = 0;
 
     void Inject(const engine::di::Container& container) override;

@@ -16,9 +16,9 @@ class ObjectsGame : public engine::Component,
                     public IObjectSceneObject,
                     public IObjectsPosition {
   public:
-    IPlayer* player = nullptr;
-    IPlayerLife* playerLife = nullptr;
-    IPlayAudio* playAudio = nullptr;
+    engine::Handle<IPlayer> player;
+    engine::Handle<IPlayerLife> playerLife;
+    engine::Handle<IPlayAudio> playAudio;
     // Hidden when the object is used up.
     engine::Handle<GameObject> objectGame;
     // Placed and moved by the generator.
@@ -44,8 +44,8 @@ class ObjectsGame : public engine::Component,
 // Ends the game on its first touch of the player.
 class Enemy : public ObjectsGame {
   public:
-    IManagerGameOver* managerGameOver = nullptr;
-    IObstacleAudio* obstacleAudio = nullptr;
+    engine::Handle<IManagerGameOver> managerGameOver;
+    engine::Handle<IObstacleAudio> obstacleAudio;
 
     void Inject(const engine::di::Container& container) override;
     void Awake() override;
@@ -56,8 +56,8 @@ class Enemy : public ObjectsGame {
 // it is not used up and passes on.
 class Item : public ObjectsGame {
   public:
-    ICountDiamonds* countDiamonds = nullptr;
-    IDiamondAudio* diamondAudio = nullptr;
+    engine::Handle<ICountDiamonds> countDiamonds;
+    engine::Handle<IDiamondAudio> diamondAudio;
     bool itemSum = true;
 
     void Inject(const engine::di::Container& container) override;

@@ -39,7 +39,7 @@ class Tutorial : public AnimationUI {};
 
 class GameOver : public AnimationUI, public engine::di::Injectable, public IValueMaxScore {
   public:
-    IScore* score = nullptr;
+    engine::Handle<IScore> score;
     engine::Handle<engine::ui::Text> newScore;
     engine::Handle<engine::ui::Text> maxScore;
     int valueMaxScore = 0;
@@ -57,8 +57,8 @@ class GameOver : public AnimationUI, public engine::di::Injectable, public IValu
 
 class HighScore : public AnimationUI, public engine::di::Injectable {
   public:
-    IValueMaxScore* valueMax = nullptr;
-    ICountDiamonds* countDiamonds = nullptr;
+    engine::Handle<IValueMaxScore> valueMax;
+    engine::Handle<ICountDiamonds> countDiamonds;
     engine::Handle<engine::ui::Text> textMaxScore;
     engine::Handle<engine::ui::Text> textDiamond;
 

@@ -42,15 +42,15 @@ class DataGame : public engine::Component,
                  public ISaveMusic,
                  public ISaveSound {
   public:
-    ICountDiamondsStore* countDiamondsStore = nullptr;
+    engine::Handle<ICountDiamondsStore> countDiamondsStore;
     std::vector<IBuy*> buys;
-    IValueMaxScore* valueMaxScore = nullptr;
-    IPlayerData* playerData = nullptr;
-    ISaveData* saveData = nullptr;
-    ILoadData* loadData = nullptr;
-    IValidateClickMusic* validateClickAudio = nullptr;
-    IValidateClickSound* validateClickSound = nullptr;
-    IVerifiSpriteButton* verifiSpriteButton = nullptr;
+    engine::Handle<IValueMaxScore> valueMaxScore;
+    engine::Handle<IPlayerData> playerData;
+    engine::Handle<ISaveData> saveData;
+    engine::Handle<ILoadData> loadData;
+    engine::Handle<IValidateClickMusic> validateClickAudio;
+    engine::Handle<IValidateClickSound> validateClickSound;
+    engine::Handle<IVerifiSpriteButton> verifiSpriteButton;
     int score = 0;
     int diamond = 0;
     bool musicEnable = true;

@@ -50,8 +50,8 @@ class Sounds : public engine::Component,
 
 class Settings : public AnimationUI, public engine::di::Injectable, public IVerifiSpriteButton {
   public:
-    ISaveSound* saveSound = nullptr;
-    ISaveMusic* saveMusic = nullptr;
+    engine::Handle<ISaveSound> saveSound;
+    engine::Handle<ISaveMusic> saveMusic;
     engine::Handle<Sounds> sounds;
     engine::Sprite spriteEnableSound;
     engine::Sprite spriteDisableSound;

@@ -26,7 +26,7 @@ class Store : public AnimationUI,
               public ISkinBuyNo,
               public ISkinBuyYes {
   public:
-    ICountDiamonds* countDiamonds = nullptr;
+    engine::Handle<ICountDiamonds> countDiamonds;
     engine::Handle<engine::ui::Text> coin;
     engine::Handle<GameObject> skinBuyYes;
     engine::Handle<GameObject> skinBuyNo;
@@ -59,13 +59,13 @@ class BuyPlayer : public engine::Component,
   public:
     static constexpr int kPrice = 50;
 
-    IResetUsinPlayer* resetUsinPlayer = nullptr;
-    IUsePlayer* usePlayer = nullptr;
-    ICountDiamondsStore* countDiamondsStore = nullptr;
-    IEnableSkyBuy* enableSkyBuy = nullptr;
-    ISkinBuyYes* skinBuyYes = nullptr;
-    ISkinBuyNo* skinBuyNo = nullptr;
-    ISaveBuy* savaBuy = nullptr;
+    engine::Handle<IResetUsinPlayer> resetUsinPlayer;
+    engine::Handle<IUsePlayer> usePlayer;
+    engine::Handle<ICountDiamondsStore> countDiamondsStore;
+    engine::Handle<IEnableSkyBuy> enableSkyBuy;
+    engine::Handle<ISkinBuyYes> skinBuyYes;
+    engine::Handle<ISkinBuyNo> skinBuyNo;
+    engine::Handle<ISaveBuy> savaBuy;
     bool playerSelected = false;
     bool buy = false;
     engine::Handle<engine::fx::TweenAnimation> highlightTween;
@@ -105,7 +105,7 @@ class PurchaseVerifier : public engine::Component,
     std::vector<IImagePlayerBuy*> imagePlayerBuy;
     std::vector<IPlayerSelected*> playerSelecteds;
     std::vector<IHighlightTween*> highlightTweens;
-    IImagePlayer* imagePlayer = nullptr;
+    engine::Handle<IImagePlayer> imagePlayer;
     engine::Sprite usePlayer;
 
     void Inject(const engine::di::Container& container) override;

@@ -129,14 +129,14 @@ TEST_F(PlayField, ADeadPlayerIgnoresTapsAndTheNextGameTakesThemAgain) {
 }
 
 // Stands between the generator and the sign, writing down each warning.
-struct SignalRecorder : IMoveSignal {
+struct SignalRecorder : engine::Component, IMoveSignal {
     struct Warning {
         Vec3 point;
         bool verifySide;
         int object, lane;
         bool objectOut;
     };
-    IMoveSignal* sign = nullptr;
+    engine::Handle<IMoveSignal> sign;
     GeneratorGeneral* generator = nullptr;
     std::vector<Warning> warnings;
     void SignalObjectGenerated(Vec3 point, bool verifySide, Image* imageObject) override {
@@ -153,7 +153,7 @@ TEST_F(PlayField, ObjectsFromEachEdgeTakeLanesOnTheirSideAfterTheirSign) {
     player()->playerGO->GetComponent<engine::physics::BoxCollider2D>()->SetEnabled(false);
     GeneratorGeneral* g = general();
     g->timeDelay = 0.5f;
-    SignalRecorder recorder;
+    SignalRecorder& recorder = *world.CreateObject("SignalRecorder")->AddComponent<SignalRecorder>();
     recorder.sign = g->moveSignal;
     recorder.generator = g;
     g->moveSignal = &recorder;
