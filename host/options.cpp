@@ -2,11 +2,14 @@
 
 #include <cstdlib>
 
+#include "engine/core/calendar.hpp"
+
 namespace host {
 
 const char* Usage() {
     return "usage: zumbalo [--headless] [--size WxH] [--data-dir DIR] [--seed N] [--dt SECONDS]\n"
-           "               [--scene NAME] [--script FILE] [--screenshot FILE] [--link URL]\n";
+           "               [--date YYYY-MM-DD[THH:MM]] [--scene NAME] [--script FILE]\n"
+           "               [--screenshot FILE] [--link URL]\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -58,6 +61,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.dtGiven = true;
+        } else if (a == "--date") {
+            if (!value(o.date)) return std::nullopt;
+            if (!engine::LocalTime::Parse(o.date)) {
+                error = "--date wants YYYY-MM-DD or YYYY-MM-DDTHH:MM, like 2024-05-01T09:30";
+                return std::nullopt;
+            }
         } else if (a == "--scene") {
             if (!value(o.scene)) return std::nullopt;
         } else if (a == "--script") {
