@@ -113,9 +113,9 @@ LocalTime SystemWallClock::Now() const {
     return t;
 }
 
-SetWallClock::SetWallClock(const Time& time, LocalTime start)
+PresetWallClock::PresetWallClock(const Time& time, LocalTime start)
     : time_(time), start_(start), startedAt_(time.unscaledTime) {}
 
-LocalTime SetWallClock::Now() const { return start_.Plus(time_.unscaledTime - startedAt_); }
+LocalTime PresetWallClock::Now() const { return start_.Plus(time_.unscaledTime - startedAt_); }
 
 }  // namespace engine

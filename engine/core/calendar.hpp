@@ -53,11 +53,11 @@ public:
     LocalTime Now() const override;
 };
 
-// A clock set to a moment that then runs with the world's unscaled time, so a stepped run
+// A clock preset to a moment that then runs with the world's unscaled time, so a stepped run
 // crosses midnight exactly when it has run that long: tests, scripts and --date.
-class SetWallClock final : public WallClock {
+class PresetWallClock final : public WallClock {
 public:
-    SetWallClock(const Time& time, LocalTime start);
+    PresetWallClock(const Time& time, LocalTime start);
     LocalTime Now() const override;
 
 private:

@@ -24,7 +24,7 @@ class ParentsTest : public ServicesTest {
     engine::StoredSettings& Store() { return engine::StoredSettings::Shared(); }
     // The world's wall clock starts at this moment and runs with its frames from now on.
     void SetClock(const char* when) {
-        world->SetWallClock(std::make_unique<engine::SetWallClock>(world->time(), *engine::LocalTime::Parse(when)));
+        world->SetWallClock(std::make_unique<engine::PresetWallClock>(world->time(), *engine::LocalTime::Parse(when)));
     }
     // A process that starts again: a new world, and the store read back from its file.
     void Restart(const char* when) {

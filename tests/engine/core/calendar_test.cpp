@@ -56,7 +56,7 @@ TEST(Calendar, ASetClockRunsWithTheWorldsUnscaledTime) {
     engine::World world;
     world.CreateScene("Test");
     world.Tick(0.25);  // time already run before the clock is set does not count
-    world.SetWallClock(std::make_unique<engine::SetWallClock>(
+    world.SetWallClock(std::make_unique<engine::PresetWallClock>(
         world.time(), *LocalTime::Parse("2024-05-01T23:59")));
     world.time().timeScale = 0;  // a paused game does not stop the day
     world.Advance(30, 0.25);
