@@ -29,6 +29,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/calendar.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/random.hpp"
@@ -91,6 +92,9 @@ public:
     // Runs frames on a stepped clock until `seconds` of real time have passed.
     void Advance(double seconds, double step);
     Random& random() { return Random::Shared(); }
+    // The local date and time of day: the device's clock unless one was set (tests, --date).
+    const WallClock& wallClock() const { return *wallClock_; }
+    void SetWallClock(std::unique_ptr<WallClock> clock);
 
     // --- objects -----------------------------------------------------------------------
     // A new object under parent, or a root of `scene` (default: the active scene).
@@ -199,6 +203,7 @@ private:
 
     Time time_;
     double accumulator_ = 0;
+    std::unique_ptr<WallClock> wallClock_;
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* persistent_ = nullptr;

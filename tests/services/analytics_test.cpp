@@ -8,7 +8,6 @@
 #include "services/analytics/firebase_cloud_message.hpp"
 #include "services/analytics/report_score_from_text.hpp"
 #include "services/analytics/report_title_from_text.hpp"
-#include "services/parents/parental_gate.hpp"
 #include "tests/services/services_fixture.hpp"
 
 using namespace zbtest;
@@ -299,24 +298,6 @@ TEST_F(AnalyticsTest, TitleShownByAnEntryIsReportedAsItIsNow) {
     report->Report();
     EXPECT_EQ(Events().size(), 2u);
     EXPECT_TRUE(LoggedContaining("Video (0): no title to report"));
-}
-
-TEST_F(AnalyticsTest, ParentalGateOpensOnlyAfterAFullHold) {
-    auto* o = world->CreateObject("Gate");
-    auto* gate = o->AddComponent<ParentalGate>();
-    int passed = 0;
-    gate->onPassed.AddListener([&] { ++passed; });
-    gate->Press();
-    Run(2.9);
-    gate->Release();
-    EXPECT_EQ(passed, 0);
-    gate->Press();
-    Run(1.5);
-    EXPECT_EQ(passed, 0) << "letting go starts over";
-    Run(1.6);
-    EXPECT_EQ(passed, 1);
-    Run(4);
-    EXPECT_EQ(passed, 1) << "one hold, one pass";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/scene/lint.hpp"
 #include "engine/ui/widgets.hpp"
 #include "games/match3/register.hpp"
+#include "services/register.hpp"
 
 namespace {
 
@@ -28,6 +29,7 @@ TEST(Match3SceneData, LintsClean) {
     engine::audio::RegisterAudioTypes();
     engine::di::RegisterDiTypes();
     RegisterAppTypes();
+    RegisterServicesTypes();
     RegisterMatch3Types();
     const fs::path assets = ZB_TEST_ASSETS;
     const fs::path root = fs::temp_directory_path() / ("zb-m3-lint-" + std::to_string(::getpid()));
