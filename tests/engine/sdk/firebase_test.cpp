@@ -1,8 +1,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/engine/sdk/sdk_fixture.hpp"
@@ -169,6 +171,34 @@ TEST_F(FirebaseTest, MessagingHandsOutATokenAndHeldMessages) {
     Settle();
     EXPECT_EQ(token.size(), 64u);
     EXPECT_EQ(from, std::vector<std::string>{"news"});
+}
+
+// The address space /proc reports for this process, in kB; a finished thread that was never
+// joined keeps its stack mapped there.
+long VirtualKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmSize:", 0) == 0) return std::stol(line.substr(7));
+    return -1;
+}
+
+TEST_F(FirebaseTest, ManyDependencyChecksKeepTheAddressSpaceBounded) {
+    // One check per load of the main scene; a thousand loads must not cost a thousand stacks.
+    const auto check = [] {
+        bool answered = false;
+        CheckAndFixDependenciesAsync([&](DependencyStatus) { answered = true; });
+        while (!answered) {
+            std::this_thread::yield();
+            DrainMainLoop();
+        }
+    };
+    // The first job starts the worker: its stack and its malloc arena are a one-off cost.
+    check();
+    const long before = VirtualKilobytes();
+    ASSERT_GT(before, 0);
+    for (int i = 0; i < 1000; ++i) check();
+    EXPECT_LT(VirtualKilobytes() - before, 64 * 1024) << "kB of address space gained";
 }
 
 }  // namespace
