@@ -2,9 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/core/atomic_file.hpp"
 #include "engine/core/event.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/paths.hpp"
 #include "engine/core/stored_settings.hpp"
 
@@ -44,14 +47,34 @@ TEST(StoredSettings, ValuesSurviveAReload) {
     EXPECT_EQ(files, 1);
 }
 
-TEST(StoredSettings, UnreadableFileStartsEmptyAndIsReplacedOnTheNextSave) {
-    TempDir dir;
-    const std::string file = (dir.path / "settings.json").string();
-    std::ofstream(file) << "{ not json";
-    engine::StoredSettings s(file);
-    EXPECT_FALSE(s.HasKey("TopScore"));
-    s.SetInt("TopScore", 3);
-    EXPECT_EQ(engine::StoredSettings(file).GetInt("TopScore"), 3);
+TEST(StoredSettings, UnreadableFileIsKeptAsideAndNeverOverwritten) {
+    const std::string good = R"({"TopScore": {"type": "int", "value": 2000000000}})";
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"one stray byte", good.substr(0, 20) + "\x01" + good.substr(20)},
+        {"cut short", good.substr(0, good.size() - 3)},
+        {"not an object", "[1, 2, 3]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string file = (dir.path / "settings.json").string();
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        std::vector<std::string> errors;
+        const int listener = engine::log::AddListener([&](engine::log::Level level, std::string_view line) {
+            if (level == engine::log::Level::Error) errors.emplace_back(line);
+        });
+        engine::StoredSettings s(file);
+        engine::log::RemoveListener(listener);
+        EXPECT_FALSE(s.HasKey("TopScore"));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(file + ".unreadable"), std::string::npos) << errors[0];
+        s.SetInt("TopScore", 3);
+        EXPECT_EQ(engine::StoredSettings(file).GetInt("TopScore"), 3);
+        EXPECT_EQ(engine::ReadFile(file + ".unreadable"), c.bytes) << "what the child earned can be recovered";
+    }
 }
 
 TEST(AtomicFile, WriteReplacesWholeAndReadRefusesOversizedFiles) {
