@@ -30,17 +30,45 @@ const char* LevelName(Level level) {
     return "?";
 }
 
+// Links, push messages, file names and FFmpeg's words all reach the log: a newline in them
+// would start a line of its own that reads as ours. Every control character is written as an
+// escape, whoever logs it.
+std::string Escaped(std::string_view text) {
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c != 0x7f) {
+            out += ch;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
-void Write(Level level, std::string_view text) {
+void Write(Level level, std::string_view raw) {
     State& s = GetState();
     std::map<int, Listener> listeners;
+    std::string text;
     {
         std::lock_guard lock(s.mutex);
         if (level < s.minimum) return;
-        std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
+        text = Escaped(raw);
+        std::fprintf(stderr, "[%s] %s\n", LevelName(level), text.c_str());
         if (s.file) {
-            std::fprintf(s.file, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
+            std::fprintf(s.file, "[%s] %s\n", LevelName(level), text.c_str());
             std::fflush(s.file);
         }
         listeners = s.listeners;

@@ -1,6 +1,7 @@
 #pragma once
 // The app log: developer diagnostics, never shown to the child.
-// Lines go to stderr and, once a file is opened, to the log file in the data folder.
+// Lines go to stderr and, once a file is opened, to the log file in the data folder. Control
+// characters in a message are written as escapes ("\n", "\x1b"), so one message is always one line.
 #include <fmt/core.h>
 
 #include <functional>
