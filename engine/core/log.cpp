@@ -1,6 +1,7 @@
 #include "engine/core/log.hpp"
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -11,6 +12,9 @@ struct State {
     std::mutex mutex;
     Level minimum = Level::Info;
     std::FILE* file = nullptr;
+    std::string path;
+    FileLimits limits;
+    std::size_t size = 0;  // bytes in the open file
     std::map<int, Listener> listeners;
     int nextId = 1;
 };
@@ -56,6 +60,38 @@ std::string Escaped(std::string_view text) {
     return out;
 }
 
+// "zumbalo.log" becomes "zumbalo.log.1", ".1" becomes ".2", and the oldest falls off the end.
+void Rotate(const std::string& path, int oldFiles) {
+    const auto name = [&](int n) { return n == 0 ? path : path + "." + std::to_string(n); };
+    std::remove(name(oldFiles).c_str());
+    for (int n = oldFiles - 1; n >= 0; --n) std::rename(name(n).c_str(), name(n + 1).c_str());
+    if (oldFiles <= 0) std::remove(path.c_str());
+}
+
+std::size_t SizeOf(std::FILE* f) {
+    if (std::fseek(f, 0, SEEK_END) != 0) return 0;
+    const long at = std::ftell(f);
+    return at > 0 ? static_cast<std::size_t>(at) : 0;
+}
+
+// Under the lock. A line never spans two files: the file is rotated before it would pass the limit.
+void WriteToFile(State& s, const char* level, const std::string& text) {
+    const std::size_t length = std::strlen(level) + text.size() + 4;  // "[" level "] " text "\n"
+    if (s.size > 0 && s.size + length > s.limits.maxBytes) {
+        std::fclose(s.file);
+        Rotate(s.path, s.limits.oldFiles);
+        s.file = std::fopen(s.path.c_str(), "a");
+        s.size = 0;
+        if (!s.file) {
+            std::fprintf(stderr, "[error] cannot reopen log file %s after rotating it\n", s.path.c_str());
+            return;
+        }
+    }
+    std::fprintf(s.file, "[%s] %s\n", level, text.c_str());
+    std::fflush(s.file);
+    s.size += length;
+}
+
 }  // namespace
 
 void Write(Level level, std::string_view raw) {
@@ -67,10 +103,7 @@ void Write(Level level, std::string_view raw) {
         if (level < s.minimum) return;
         text = Escaped(raw);
         std::fprintf(stderr, "[%s] %s\n", LevelName(level), text.c_str());
-        if (s.file) {
-            std::fprintf(s.file, "[%s] %s\n", LevelName(level), text.c_str());
-            std::fflush(s.file);
-        }
+        if (s.file) WriteToFile(s, LevelName(level), text);
         listeners = s.listeners;
     }
     // Listeners run outside the lock so they may log themselves.
@@ -82,17 +115,25 @@ void SetMinimumLevel(Level level) {
     GetState().minimum = level;
 }
 
-bool OpenFile(const std::string& path) {
+bool OpenFile(const std::string& path, FileLimits limits) {
     State& s = GetState();
-    std::FILE* f = std::fopen(path.c_str(), "a");
-    if (!f) {
-        Write(Level::Error, "cannot open log file " + path);
-        return false;
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.file) std::fclose(s.file);
+        s.file = std::fopen(path.c_str(), "a");
+        // A file already at its limit (from earlier runs) starts this run rotated.
+        if (s.file && SizeOf(s.file) >= limits.maxBytes) {
+            std::fclose(s.file);
+            Rotate(path, limits.oldFiles);
+            s.file = std::fopen(path.c_str(), "a");
+        }
+        s.path = path;
+        s.limits = limits;
+        s.size = s.file ? SizeOf(s.file) : 0;
+        if (s.file) return true;
     }
-    std::lock_guard lock(s.mutex);
-    if (s.file) std::fclose(s.file);
-    s.file = f;
-    return true;
+    Write(Level::Error, "cannot open log file " + path);
+    return false;
 }
 
 void CloseFile() {

@@ -4,6 +4,7 @@
 // characters in a message are written as escapes ("\n", "\x1b"), so one message is always one line.
 #include <fmt/core.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -14,8 +15,15 @@ enum class Level { Debug, Info, Warning, Error };
 
 void Write(Level level, std::string_view text);
 void SetMinimumLevel(Level level);
+// The log file is kept to a few files of a bounded size: when the next line would take it past
+// maxBytes it becomes "<path>.1" (the one before becomes ".2", and so on) and a new file starts;
+// the oldest of oldFiles is deleted.
+struct FileLimits {
+    std::size_t maxBytes = 1u << 20;
+    int oldFiles = 3;
+};
 // Opens (appending) the log file; returns false and logs why when it cannot be opened.
-bool OpenFile(const std::string& path);
+bool OpenFile(const std::string& path, FileLimits limits = {});
 void CloseFile();
 
 // A listener sees every line written (tests and the crash reporter's breadcrumbs use it).

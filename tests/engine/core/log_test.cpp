@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -31,6 +35,38 @@ TEST(Log, ControlCharactersFromOutsideCannotForgeLines) {
         ASSERT_EQ(capture.lines.size(), 1u);
         EXPECT_EQ(capture.lines[0], c.logged);
     }
+}
+
+TEST(Log, TheFileIsRotatedAtItsLimitKeepingAFewOldFiles) {
+    const std::string folder = testing::TempDir() + "zb-log-" + std::to_string(::getpid());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/zumbalo.log";
+    const auto size = [](const std::string& p) {
+        std::error_code ec;
+        const auto n = std::filesystem::file_size(p, ec);
+        return ec ? std::uintmax_t{0} : n;
+    };
+    // A file left over the limit by an earlier run is rotated when it is opened.
+    std::ofstream(path) << std::string(5000, 'x') << "\n";
+    ASSERT_TRUE(engine::log::OpenFile(path, {1000, 2}));
+    EXPECT_EQ(size(path + ".1"), 5001u);
+    for (int i = 0; i < 200; ++i) engine::log::Info("line {:04} of the run", i);
+    engine::log::CloseFile();
+
+    for (const std::string& p : {path, path + ".1", path + ".2"}) {
+        SCOPED_TRACE(p);
+        EXPECT_GT(size(p), 0u);
+        EXPECT_LE(size(p), 1000u);
+        std::ifstream in(p);
+        std::string line;
+        while (std::getline(in, line)) EXPECT_EQ(line.rfind("[info] line ", 0), 0u) << "whole lines only";
+    }
+    EXPECT_FALSE(std::filesystem::exists(path + ".3"));
+    std::ifstream newest(path);
+    const std::string text((std::istreambuf_iterator<char>(newest)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("line 0199 of the run"), std::string::npos);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -50,6 +50,22 @@ TEST_F(FirebaseTest, EventsAreAppendedOneJsonObjectPerLine) {
     EXPECT_TRUE(b["params"]["score"].is_number_integer());
 }
 
+TEST_F(FirebaseTest, TheEventsFileKeepsTheNewestEventsWithinItsLimit) {
+    analytics::SetEventsFileLimit(2000);
+    for (int i = 0; i < 200; ++i) analytics::LogEvent("e" + std::to_string(i), "n", std::int64_t{i});
+    EXPECT_LE(std::filesystem::file_size(analytics::EventsFilePath()), 2000u);
+    const auto got = FileLines(analytics::EventsFilePath());
+    ASSERT_GT(got.size(), 5u);
+    int previous = -1;
+    for (const auto& line : got) {
+        const json e = json::parse(line);  // whole events only
+        EXPECT_GT(e["params"]["n"].get<int>(), previous);
+        previous = e["params"]["n"].get<int>();
+    }
+    EXPECT_EQ(previous, 199) << "the newest event is kept";
+    EXPECT_TRUE(LoggedContaining("the oldest events were dropped"));
+}
+
 TEST_F(FirebaseTest, TornLastLineFromACrashDoesNotSpoilTheNextEvent) {
     analytics::LogEvent("first", "n", std::int64_t{1});
     {
