@@ -75,8 +75,7 @@ void RemoveStaleTemps(const std::filesystem::path& folder, bool locking) {
     for (const auto& name : names) {
         const std::string path = (folder / name).string();
         if (!Stale(path, locking)) continue;
-        if (::unlink(path.c_str()) == 0)
-            log::Info("removed {}, left behind by an interrupted save", path);
+        if (::unlink(path.c_str()) == 0) log::Info("removed {}, left behind by an interrupted save", path);
     }
 }
 

@@ -21,7 +21,8 @@ StoredSettings::StoredSettings(std::string filePath) : path_(std::move(filePath)
         if (const auto aside = MoveAside(path_))
             log::Error("stored settings {} are unreadable; kept aside as {}; starting empty", path_, *aside);
         else
-            log::Error("stored settings {} are unreadable and could not be kept aside; starting empty", path_);
+            log::Error("stored settings {} are unreadable and could not be kept aside; starting empty",
+                       path_);
         return;
     }
     for (auto it = doc.begin(); it != doc.end(); ++it) {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -24,11 +25,19 @@ namespace engine::meta {
 class LoadContext;
 class SaveContext;
 
+// The values a numeric field can soundly take, both ends included.
+struct NumberRange {
+    double min = 0;
+    double max = 0;
+};
+
 struct FieldInfo {
     std::string name;
     std::string typeName;
     std::function<void(void* instance, const nlohmann::json& value, LoadContext& ctx)> read;
     std::function<nlohmann::json(const void* instance, const SaveContext& ctx)> write;
+    // Settings assets refuse a number outside it and keep the field's default.
+    std::optional<NumberRange> range;
 };
 
 struct OperationInfo {

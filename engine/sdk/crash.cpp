@@ -16,10 +16,10 @@
 #include <cstring>
 #include <deque>
 #include <exception>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <utility>
 #include <vector>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/atomic_file.hpp"
 #include "engine/core/errors.hpp"

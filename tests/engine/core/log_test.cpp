@@ -13,7 +13,8 @@ namespace {
 
 struct Capture {
     std::vector<std::string> lines;
-    int id = engine::log::AddListener([this](engine::log::Level, std::string_view l) { lines.emplace_back(l); });
+    int id =
+        engine::log::AddListener([this](engine::log::Level, std::string_view l) { lines.emplace_back(l); });
     ~Capture() { engine::log::RemoveListener(id); }
 };
 

@@ -78,7 +78,8 @@ TEST(StoredSettings, UnreadableFileIsKeptAsideAndNeverOverwritten) {
         EXPECT_NE(errors[0].find(file + ".unreadable"), std::string::npos) << errors[0];
         s.SetInt("TopScore", 3);
         EXPECT_EQ(engine::StoredSettings(file).GetInt("TopScore"), 3);
-        EXPECT_EQ(engine::ReadFile(file + ".unreadable"), c.bytes) << "what the child earned can be recovered";
+        EXPECT_EQ(engine::ReadFile(file + ".unreadable"), c.bytes)
+            << "what the child earned can be recovered";
     }
 }
 

@@ -94,10 +94,12 @@ TEST_F(CrashTest, OnlyTheNewestReportsAreKept) {
     const std::string folder = dataFolder + "/crashes";
     ASSERT_TRUE(engine::MakeDirectories(folder));
     // Reports of earlier runs, oldest first, of every kind; and a file that is not a report.
-    const char* earlier[] = {"fatal-1000-77.json", "non-fatal-2000-0001.json", "unhandled-3000-0002.json",
-                             "unhandled-4000-0003.json", "fatal-5000-78.json", "non-fatal-6000-0001.json"};
+    const char* earlier[] = {"fatal-1000-77.json",       "non-fatal-2000-0001.json",
+                             "unhandled-3000-0002.json", "unhandled-4000-0003.json",
+                             "fatal-5000-78.json",       "non-fatal-6000-0001.json"};
     for (const char* name : earlier)
-        ASSERT_TRUE(engine::WriteFileAtomic(folder + "/" + name, R"({"kind": "unhandled", "message": "old"})"));
+        ASSERT_TRUE(
+            engine::WriteFileAtomic(folder + "/" + name, R"({"kind": "unhandled", "message": "old"})"));
     ASSERT_TRUE(engine::WriteFileAtomic(folder + "/notes.txt", "mine"));
     const auto names = [&] {
         std::vector<std::string> out;
@@ -109,8 +111,9 @@ TEST_F(CrashTest, OnlyTheNewestReportsAreKept) {
     crash::SetReportLimit(4);
     crash::Install(dataFolder);
     EXPECT_EQ(crash::reportsFoundAtStart(), 4) << "the oldest are gone before the start reads them";
-    EXPECT_EQ(names(), (std::vector<std::string>{"fatal-5000-78.json", "non-fatal-6000-0001.json", "notes.txt",
-                                                 "unhandled-3000-0002.json", "unhandled-4000-0003.json"}));
+    EXPECT_EQ(names(),
+              (std::vector<std::string>{"fatal-5000-78.json", "non-fatal-6000-0001.json", "notes.txt",
+                                        "unhandled-3000-0002.json", "unhandled-4000-0003.json"}));
     crash::LogException("E", "new one");
     crash::LogException("E", "new two");
     const auto reports = crash::ReadReports(folder);
