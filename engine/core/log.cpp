@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <utility>
 
 namespace engine::log {
 namespace {
@@ -94,6 +95,25 @@ void WriteToFile(State& s, const char* level, const std::string& text) {
 
 }  // namespace
 
+namespace {
+// The holder of the lines this thread writes, if any.
+thread_local HeldLines* tHeld = nullptr;
+}  // namespace
+
+HeldLines::HeldLines() : previous_(tHeld) {
+    tHeld = this;
+}
+HeldLines::~HeldLines() {
+    tHeld = previous_;
+}
+std::vector<HeldLines::Line> HeldLines::Take() {
+    return std::exchange(lines_, {});
+}
+
+void WriteAll(const std::vector<HeldLines::Line>& lines) {
+    for (const auto& line : lines) Write(line.level, line.text);
+}
+
 void Write(Level level, std::string_view raw) {
     State& s = GetState();
     std::map<int, Listener> listeners;
@@ -101,6 +121,10 @@ void Write(Level level, std::string_view raw) {
     {
         std::lock_guard lock(s.mutex);
         if (level < s.minimum) return;
+        if (tHeld) {
+            tHeld->lines_.push_back({level, std::string(raw)});
+            return;
+        }
         text = Escaped(raw);
         std::fprintf(stderr, "[%s] %s\n", LevelName(level), text.c_str());
         if (s.file) WriteToFile(s, LevelName(level), text);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine::log {
 
@@ -27,9 +28,34 @@ bool OpenFile(const std::string& path, FileLimits limits = {});
 void CloseFile();
 
 // A listener sees every line written (tests and the crash reporter's breadcrumbs use it).
+// Listeners run on the thread that writes, so threads other than the main loop's hold their
+// lines (HeldLines) and hand them over.
 using Listener = std::function<void(Level, std::string_view)>;
 int AddListener(Listener listener);
 void RemoveListener(int id);
+
+// While it lives, the lines its thread writes are kept in it instead of being written; the main
+// loop writes them later with WriteAll. Lines below the minimum level are not kept.
+class HeldLines {
+public:
+    HeldLines();
+    ~HeldLines();
+    HeldLines(const HeldLines&) = delete;
+    HeldLines& operator=(const HeldLines&) = delete;
+
+    struct Line {
+        Level level;
+        std::string text;
+    };
+    // What was held so far; the holding goes on.
+    std::vector<Line> Take();
+
+private:
+    friend void Write(Level level, std::string_view text);
+    std::vector<Line> lines_;
+    HeldLines* previous_;
+};
+void WriteAll(const std::vector<HeldLines::Line>& lines);
 
 template <typename... Args>
 void Debug(fmt::format_string<Args...> f, Args&&... args) {

@@ -54,12 +54,18 @@ struct Worker {
             jobs.pop_front();
             busy = true;
             lock.unlock();
-            try {
-                job();
-            } catch (const std::exception& e) {
-                log::Error("background job failed: {}", e.what());
-            } catch (...) {
-                log::Error("background job failed");
+            {
+                // The log's listeners belong to the main loop: what a job logs is written there.
+                log::HeldLines held;
+                try {
+                    job();
+                } catch (const std::exception& e) {
+                    log::Error("background job failed: {}", e.what());
+                } catch (...) {
+                    log::Error("background job failed");
+                }
+                if (auto lines = held.Take(); !lines.empty())
+                    PostToMainLoop([lines = std::move(lines)] { log::WriteAll(lines); });
             }
             lock.lock();
             busy = false;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.hpp"
@@ -68,6 +69,26 @@ TEST(Log, TheFileIsRotatedAtItsLimitKeepingAFewOldFiles) {
     const std::string text((std::istreambuf_iterator<char>(newest)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("line 0199 of the run"), std::string::npos);
     std::filesystem::remove_all(folder);
+}
+
+TEST(Log, AWorkerHoldsItsLinesForTheMainLoopToWrite) {
+    Capture capture;
+    std::vector<engine::log::HeldLines::Line> held;
+    std::thread worker([&] {
+        engine::log::HeldLines lines;
+        engine::log::Error("from the worker: {}", 1);
+        engine::log::Debug("below the minimum: not kept");
+        held = lines.Take();
+        engine::log::Info("after the take");
+        EXPECT_EQ(lines.Take().size(), 1u);
+    });
+    worker.join();
+    EXPECT_TRUE(capture.lines.empty()) << "no listener ran on the worker";
+    ASSERT_EQ(held.size(), 1u);
+    engine::log::WriteAll(held);
+    EXPECT_EQ(capture.lines, (std::vector<std::string>{"from the worker: 1"}));
+    engine::log::Info("main");
+    EXPECT_EQ(capture.lines.size(), 2u) << "only the worker's thread was holding";
 }
 
 }  // namespace
