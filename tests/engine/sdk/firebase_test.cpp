@@ -189,13 +189,13 @@ TEST_F(FirebaseTest, MessagingHandsOutATokenAndHeldMessages) {
     EXPECT_EQ(from, std::vector<std::string>{"news"});
 }
 
-// The address space /proc reports for this process, in kB; a finished thread that was never
-// joined keeps its stack mapped there.
-long VirtualKilobytes() {
+// A figure of /proc/self/status: "VmSize" is the address space in kB, where a finished thread
+// that was never joined keeps its stack mapped; "Threads" counts the live ones.
+long ProcessStatus(const std::string& key) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmSize:", 0) == 0) return std::stol(line.substr(7));
+        if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1));
     return -1;
 }
 
@@ -211,10 +211,12 @@ TEST_F(FirebaseTest, ManyDependencyChecksKeepTheAddressSpaceBounded) {
     };
     // The first job starts the worker: its stack and its malloc arena are a one-off cost.
     check();
-    const long before = VirtualKilobytes();
+    const long before = ProcessStatus("VmSize");
+    const long threads = ProcessStatus("Threads");
     ASSERT_GT(before, 0);
     for (int i = 0; i < 1000; ++i) check();
-    EXPECT_LT(VirtualKilobytes() - before, 64 * 1024) << "kB of address space gained";
+    EXPECT_LT(ProcessStatus("VmSize") - before, 64 * 1024) << "kB of address space gained";
+    EXPECT_LE(ProcessStatus("Threads"), threads);
 }
 
 }  // namespace
