@@ -198,7 +198,11 @@ TEST_F(AnalyticsTest, InvalidDomainFailsAtOnceWithTheExplanation) {
     EXPECT_NE(r->error.find("kDynamicLinksDomain is not valid, link shortening will fail."),
               std::string::npos);
     EXPECT_NE(r->error.find('\n'), std::string::npos);
-    EXPECT_TRUE(Logged(r->error));
+    // The log keeps it on one line, its newlines written as escapes.
+    std::string oneLine = r->error;
+    for (auto at = oneLine.find('\n'); at != std::string::npos; at = oneLine.find('\n', at))
+        oneLine.replace(at, 1, "\\n");
+    EXPECT_TRUE(Logged(oneLine));
 }
 
 TEST_F(AnalyticsTest, CloudMessagesAreLoggedWithoutTheToken) {
