@@ -17,20 +17,42 @@ template InterfaceRef<IUseUniversal> FindSceneSwitch<IUseUniversal>(const engine
 template InterfaceRef<IUseStreamingAssetPath> FindSceneSwitch<IUseStreamingAssetPath>(const engine::World&);
 
 void VideoPlayerCommands::Play() {
-    bool playing = false;
     if (useUniversal) {
-        if (universalMediaPlayer) {
-            universalMediaPlayer->Play();
-            playing = universalMediaPlayer->isPlaying();
-        }
+        if (universalMediaPlayer) universalMediaPlayer->Play();
     } else if (videoPlayer) {
         videoPlayer->Play();
-        playing = videoPlayer->isPlaying();
     }
     // Only the first Play after a selection can start it; a later one resumes or retries.
     SetVideo* entry = awaitingStart_.Get();
     awaitingStart_.Reset();
-    if (entry && playing) entry->VideoStarted();
+    if (!entry) return;
+    const PlayerState state = State();
+    if (state == PlayerState::Playing) entry->VideoStarted();
+    // An address opens in the background: the start is told once it plays.
+    if (state == PlayerState::Opening) openingStart_ = entry;
+}
+
+void VideoPlayerCommands::Update() {
+    SetVideo* entry = openingStart_.Get();
+    if (!entry) return;
+    const PlayerState state = State();
+    if (state == PlayerState::Opening) return;
+    openingStart_.Reset();
+    if (state == PlayerState::Playing) entry->VideoStarted();
+}
+
+VideoPlayerCommands::PlayerState VideoPlayerCommands::State() const {
+    bool playing = false, opening = false;
+    if (useUniversal) {
+        if (universalMediaPlayer) {
+            playing = universalMediaPlayer->isPlaying();
+            opening = universalMediaPlayer->isOpening();
+        }
+    } else if (videoPlayer) {
+        playing = videoPlayer->isPlaying();
+        opening = videoPlayer->isOpening();
+    }
+    return playing ? PlayerState::Playing : opening ? PlayerState::Opening : PlayerState::Stopped;
 }
 
 void VideoPlayerCommands::Pause() {

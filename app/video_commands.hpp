@@ -66,8 +66,15 @@ public:
     // The entry that just selected a video: the next Play tells it whether playback began.
     void AwaitStart(SetVideo& entry) { awaitingStart_ = &entry; }
 
+    void Update() override;
+
 private:
+    enum class PlayerState { Stopped, Opening, Playing };
+    PlayerState State() const;
+
     engine::Handle<SetVideo> awaitingStart_;
+    // The entry whose video was still opening at its Play.
+    engine::Handle<SetVideo> openingStart_;
 };
 
 // One playlist entry: points the chosen player at this entry's video.

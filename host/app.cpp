@@ -41,6 +41,11 @@ App::App(const Options& options) : options_(options) {
     world_->random().Seed(seed);
     world_->UseSettingsFile(engine::paths::Join(engine::paths::DataFolder(), "settings.json"));
     engine::log::Info("seed {} (run with --seed {} to replay)", seed, seed);
+    if (const auto start = engine::LocalTime::Parse(options_.date)) {
+        world_->SetWallClock(std::make_unique<engine::PresetWallClock>(world_->time(), *start));
+        engine::log::Info("the wall clock starts at {} {:02}:{:02}", start->date.ToString(),
+                          static_cast<int>(start->secondsOfDay) / 3600, static_cast<int>(start->secondsOfDay) / 60 % 60);
+    }
     scenes_ = std::make_unique<engine::scene::SceneLibrary>(engine::paths::AssetsFolder());
     world_->SetSceneSource(scenes_.get());
 

@@ -1,5 +1,6 @@
 // zumbalo: the app. A window where there is a display; headless for tests, screenshots and the
 // demo tour.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -9,6 +10,9 @@
 #include "host/app.hpp"
 
 int main(int argc, char** argv) {
+    // A file-size limit then fails the write (EFBIG), which every writer handles, instead of
+    // ending the app.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     const auto options = host::ParseOptions(args, error);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/core/calendar.hpp"
 #include "host/automation/driver.hpp"
 
 namespace host {
@@ -26,7 +27,8 @@ bool ParseWhole(const std::string& text, unsigned long long max, unsigned long l
 const char* Usage() {
     static const std::string text =
         "usage: zumbalo [--headless] [--size WxH] [--data-dir DIR] [--seed N] [--dt SECONDS]\n"
-        "               [--scene NAME] [--script FILE] [--screenshot FILE] [--link URL] [--version]\n"
+        "               [--date YYYY-MM-DD[THH:MM]] [--scene NAME] [--script FILE]\n"
+        "               [--screenshot FILE] [--link URL] [--version]\n"
         "script commands, one a line:\n" +
         AutomationDriver::CommandUsage();
     return text.c_str();
@@ -89,6 +91,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.dtGiven = true;
+        } else if (a == "--date") {
+            if (!value(o.date)) return std::nullopt;
+            if (!engine::LocalTime::Parse(o.date)) {
+                error = "--date wants YYYY-MM-DD or YYYY-MM-DDTHH:MM, like 2024-05-01T09:30";
+                return std::nullopt;
+            }
         } else if (a == "--scene") {
             if (!value(o.scene)) return std::nullopt;
         } else if (a == "--script") {

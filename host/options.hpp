@@ -15,6 +15,9 @@ struct Options {
     bool seedGiven = false;
     double dt = 1.0 / 60.0;
     bool dtGiven = false;
+    // The local date (and time) the app starts at, instead of the device's clock: runs that
+    // depend on the day repeat exactly. Empty: the device's clock.
+    std::string date;
     std::string scene;
     std::string script;
     std::string screenshot;

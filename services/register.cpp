@@ -14,7 +14,12 @@
 #include "services/analytics/firebase_cloud_message.hpp"
 #include "services/analytics/report_score_from_text.hpp"
 #include "services/analytics/report_title_from_text.hpp"
+#include "services/parents/between_rounds.hpp"
+#include "services/parents/hold_to_open.hpp"
 #include "services/parents/parental_gate.hpp"
+#include "services/parents/parents_corner.hpp"
+#include "services/parents/screen_time.hpp"
+#include "services/parents/sound_switches.hpp"
 
 namespace {
 
@@ -120,11 +125,102 @@ void RegisterAnalytics() {
         .Field("fireBaseEvent", &ReportTitleFromText::fireBaseEvent)
         .Field("titleText", &ReportTitleFromText::titleText)
         .Op("Report", &ReportTitleFromText::Report);
+}
+
+void RegisterParents() {
+    using engine::meta::Register;
+    Register<HoldToOpen, engine::Component>("HoldToOpen")
+        .Field("holdSeconds", &HoldToOpen::holdSeconds)
+        .Field("progress", &HoldToOpen::progress)
+        .Field("onHeld", &HoldToOpen::onHeld)
+        .Op("Release", &HoldToOpen::Release);
     Register<ParentalGate, engine::Component>("ParentalGate")
-        .Field("holdSeconds", &ParentalGate::holdSeconds)
-        .Field("progress", &ParentalGate::progress)
+        .Field("question", &ParentalGate::question)
+        .Field("answers", &ParentalGate::answers)
+        .Field("answersGroup", &ParentalGate::answersGroup)
+        .Field("lockedNote", &ParentalGate::lockedNote)
+        .Field("lockedText", &ParentalGate::lockedText)
+        .Field("wrongAnswersToLock", &ParentalGate::wrongAnswersToLock)
+        .Field("lockSeconds", &ParentalGate::lockSeconds)
+        .Field("answerPause", &ParentalGate::answerPause)
         .Field("onPassed", &ParentalGate::onPassed)
-        .Op("Release", &ParentalGate::Release);
+        // Read-only views for automation scripts.
+        .Property<int>(
+            "wrongInARow", [](const ParentalGate& g) { return g.wrongInARow(); }, nullptr)
+        .Property<bool>(
+            "locked", [](const ParentalGate& g) { return g.locked(); }, nullptr)
+        .Property<float>(
+            "lockedFor", [](const ParentalGate& g) { return g.lockedFor(); }, nullptr)
+        .Property<int>(
+            "rightAnswer", [](const ParentalGate& g) { return g.rightAnswer(); }, nullptr)
+        .Op("Open", &ParentalGate::Open)
+        .Op("Close", &ParentalGate::Close)
+        .Op("Answer", &ParentalGate::Answer);
+    Register<ScreenTime, engine::Component>("ScreenTime")
+        .Field("restScreen", &ScreenTime::restScreen)
+        .Field("activities", &ScreenTime::activities)
+        .Field("parentsScreens", &ScreenTime::parentsScreens)
+        .Field("finishedGameGrace", &ScreenTime::finishedGameGrace)
+        .Field("saveEvery", &ScreenTime::saveEvery)
+        .Field("onRest", &ScreenTime::onRest)
+        .Field("onRestEnded", &ScreenTime::onRestEnded)
+        .Property<std::string>(
+            "state", [](const ScreenTime& s) { return s.stateName(); }, nullptr)
+        .Property<std::string>(
+            "today", [](const ScreenTime& s) { return s.today().ToString(); }, nullptr)
+        .Property<double>(
+            "playedToday", [](const ScreenTime& s) { return s.playedToday(); }, nullptr)
+        .Property<double>(
+            "playedThisWeek", [](const ScreenTime& s) { return s.playedThisWeek(); }, nullptr)
+        .Property<int>(
+            "limitMinutes", [](const ScreenTime& s) { return s.limit().minutes; }, nullptr)
+        .Property<int>(
+            "extraMinutes", [](const ScreenTime& s) { return s.limit().extraMinutes; }, nullptr)
+        .Property<bool>(
+            "liftedToday", [](const ScreenTime& s) { return s.limit().lifted; }, nullptr)
+        .Op("SetLimitMinutes", &ScreenTime::SetLimitMinutes)
+        .Op("AddQuarterHour", &ScreenTime::AddQuarterHour)
+        .Op("LiftLimitToday", &ScreenTime::LiftLimitToday);
+    Register<SoundSwitches, engine::Component>("SoundSwitches")
+        .Property<bool>(
+            "music", [](const SoundSwitches& s) { return s.music(); }, nullptr)
+        .Property<bool>(
+            "effects", [](const SoundSwitches& s) { return s.effects(); }, nullptr)
+        .Property<int>(
+            "playingSounds", [](const SoundSwitches& s) { return s.playingSounds(); }, nullptr)
+        .Property<int>(
+            "audibleSounds", [](const SoundSwitches& s) { return s.audibleSounds(); }, nullptr)
+        .Op("SetMusic", &SoundSwitches::SetMusic)
+        .Op("SetEffects", &SoundSwitches::SetEffects);
+    Register<ParentsCorner, engine::Component>("ParentsCorner")
+        .Field("screenTime", &ParentsCorner::screenTime)
+        .Field("sound", &ParentsCorner::sound)
+        .Field("limitMarks", &ParentsCorner::limitMarks)
+        .Field("todayText", &ParentsCorner::todayText)
+        .Field("weekText", &ParentsCorner::weekText)
+        .Field("dayControls", &ParentsCorner::dayControls)
+        .Field("dayText", &ParentsCorner::dayText)
+        .Field("musicToggle", &ParentsCorner::musicToggle)
+        .Field("effectsToggle", &ParentsCorner::effectsToggle)
+        .Field("eraseConfirm", &ParentsCorner::eraseConfirm)
+        .Field("erasedNote", &ParentsCorner::erasedNote)
+        .Field("gameDataFolders", &ParentsCorner::gameDataFolders)
+        .Field("gameFiles", &ParentsCorner::gameFiles)
+        .Field("gameSettingsKeys", &ParentsCorner::gameSettingsKeys)
+        .Field("controls", &ParentsCorner::controls)
+        .Field("openGuard", &ParentsCorner::openGuard)
+        .Op("Open", &ParentsCorner::Open)
+        .Op("Close", &ParentsCorner::Close)
+        .Op("Back", &ParentsCorner::Back)
+        .Op("ChooseLimit", &ParentsCorner::ChooseLimit)
+        .Op("AddQuarterHour", &ParentsCorner::AddQuarterHour)
+        .Op("LiftLimitToday", &ParentsCorner::LiftLimitToday)
+        .Op("MusicToggled", &ParentsCorner::MusicToggled)
+        .Op("EffectsToggled", &ParentsCorner::EffectsToggled)
+        .Op("AskErase", &ParentsCorner::AskErase)
+        .Op("ConfirmErase", &ParentsCorner::ConfirmErase)
+        .Op("CancelErase", &ParentsCorner::CancelErase);
+    Register<BetweenRounds, engine::Component>("BetweenRounds");
 }
 
 }  // namespace
@@ -133,6 +229,7 @@ void RegisterServicesTypes() {
     engine::sdk::RegisterSdkTypes();
     RegisterAds();
     RegisterAnalytics();
+    RegisterParents();
 }
 
 void InstallCrashReporting(const std::string& dataFolder) {

@@ -34,7 +34,9 @@ double AudioSource::Now() const {
 VoiceParams AudioSource::Params(float volumeScale, bool looping) const {
     VoiceParams p;
     const float level = std::clamp(Finite(volume, 1), 0.0f, 1.0f) * std::max(0.0f, Finite(volumeScale, 1));
-    p.gain = mute ? 0.0f : level;
+    // The app-wide switch of the kind: a looping main clip is music, the rest effects.
+    const float kind = system_ ? system_->kindVolume(looping ? SoundKind::Music : SoundKind::Effects) : 1.0f;
+    p.gain = mute ? 0.0f : level * kind;
     p.pitch = std::clamp(Finite(pitch, 1), kMinimumPitch, kMaximumPitch);
     p.loop = looping;
     return p;
@@ -139,12 +141,13 @@ bool AudioSource::isPlaying() const {
     return PlayingVoiceCount() > 0;
 }
 
-int AudioSource::PlayingVoiceCount() const {
+int AudioSource::PlayingVoiceCount(Heard heard) const {
     if (!system_) return 0;
     system_->MakeCurrent();
     const double now = Now();
-    int count = main_.IsPlaying(now) ? 1 : 0;
-    for (const auto& s : oneShots_) count += s.voice.IsPlaying(now) ? 1 : 0;
+    auto counts = [&](const Voice& v) { return v.IsPlaying(now) && (heard == Heard::Any || v.gain() > 0); };
+    int count = counts(main_) ? 1 : 0;
+    for (const auto& s : oneShots_) count += counts(s.voice) ? 1 : 0;
     return count;
 }
 

@@ -11,6 +11,8 @@
 // - Play on a paused source resumes it; on a playing one it starts the clip again.
 // - Pause, UnPause and Stop act on the one-shots too; volume, pitch and mute apply to them.
 // - The world's time scale does not slow sound: a game pause stops only what the game stops.
+// - The AudioSystem's music and effects volumes scale it on top of all this: the main clip
+//   counts as music while it loops, everything else as effects.
 // - A disabled source, or one on an inactive object, does not play; disabling stops it.
 // - playOnAwake plays the clip each time the source is enabled.
 #include <vector>
@@ -55,7 +57,9 @@ class AudioSource final : public Component {
     // Used by AudioSystem.
     // Pushes field changes to the mixer and recycles the sources of finished one-shots.
     void Sync();
-    int PlayingVoiceCount() const;
+    enum class Heard { Any, Only };
+    // Playing voices; with Heard::Only, just those at a gain above 0.
+    int PlayingVoiceCount(Heard heard = Heard::Any) const;
     // The system is going away with its mixer.
     void Forget();
 

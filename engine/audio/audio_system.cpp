@@ -5,6 +5,7 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/al_error.hpp"
 #include "engine/audio/audio_source.hpp"
@@ -161,9 +162,20 @@ void AudioSystem::SetListenerVolume(float volume) {
         log::Error("audio: setting the listener volume failed: {}", AlErrorText(error));
 }
 
+void AudioSystem::SetKindVolume(SoundKind kind, float volume) {
+    const float v = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+    (kind == SoundKind::Music ? musicVolume_ : effectsVolume_) = v;
+}
+
 int AudioSystem::PlayingSourceCount() const {
     int count = 0;
     for (const AudioSource* s : sources_) count += s->PlayingVoiceCount();
+    return count;
+}
+
+int AudioSystem::AudibleSourceCount() const {
+    int count = 0;
+    for (const AudioSource* s : sources_) count += s->PlayingVoiceCount(AudioSource::Heard::Only);
     return count;
 }
 

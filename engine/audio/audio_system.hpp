@@ -15,6 +15,10 @@ namespace engine::audio {
 
 class AudioSource;
 
+// What a playback is, for the app-wide switches: music is what a source plays in a loop, effects
+// everything else (one-shots and clips played once).
+enum class SoundKind { Music, Effects };
+
 enum class AudioOutput {
     Device,    // the platform's default sound device
     Loopback,  // mixed on demand into memory through Render (tests)
@@ -46,8 +50,15 @@ class AudioSystem final : public WorldSystem {
     void SetListenerVolume(float volume);
     float listenerVolume() const { return listenerVolume_; }
 
+    // The volume of one kind of sound across the whole app, 0..1, on top of each source's own
+    // volume and mute (which still work inside it). Reaches playing sources at the end of the frame.
+    void SetKindVolume(SoundKind kind, float volume);
+    float kindVolume(SoundKind kind) const { return kind == SoundKind::Music ? musicVolume_ : effectsVolume_; }
+
     // Playbacks under way now, main clips and one-shots, muted ones included; paused ones not.
     int PlayingSourceCount() const;
+    // Of those, the ones heard: not muted, not at volume 0 by their source or their kind.
+    int AudibleSourceCount() const;
     // Mixer sources made so far; they are recycled, so this stays at the most ever used at once.
     std::size_t mixerSourceCount() const;
 
@@ -73,6 +84,8 @@ class AudioSystem final : public WorldSystem {
     std::unique_ptr<ClipCache> clips_;
     std::vector<AudioSource*> sources_;
     float listenerVolume_ = 1;
+    float musicVolume_ = 1;
+    float effectsVolume_ = 1;
 };
 
 }  // namespace engine::audio

@@ -23,6 +23,8 @@ class Voice {
     void SetSource(unsigned source) { source_ = source; }
     unsigned source() const { return source_; }
     const std::shared_ptr<const ClipData>& clip() const { return clip_; }
+    // The gain last given to the playback.
+    float gain() const { return params_.gain; }
 
     // Starts the clip from `offset` seconds. An unloaded clip leaves the voice stopped.
     void Start(std::shared_ptr<const ClipData> clip, const VoiceParams& params, double offset, double now);

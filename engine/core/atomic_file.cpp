@@ -1,13 +1,18 @@
 #include "engine/core/atomic_file.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/log.hpp"
 
@@ -26,36 +31,111 @@ static bool WriteAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
+namespace {
+
+// A save that was killed leaves its temporary file behind. Every writer holds an flock on its
+// temporary file for as long as the file has that name, and takes it while it holds a shared
+// lock on the folder; whoever holds the folder exclusively therefore sees every live writer's
+// lock, and a temporary file whose lock it can take belongs to nobody. Where the file system
+// has no locks, only temporary files older than this are taken for left behind.
+constexpr auto kStaleTempAge = std::chrono::minutes(10);
+
+// "." + name + ".tmp" + the six characters mkstemp picks.
+bool IsTempName(std::string_view name) {
+    return name.size() > 11 && name.front() == '.' && name.substr(name.size() - 10, 4) == ".tmp";
+}
+
+bool LocksUnsupported(int error) {
+    return error == ENOLCK || error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP;
+}
+
+bool Stale(const std::string& path, bool locking) {
+    if (!locking) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+        const auto modified = std::chrono::system_clock::from_time_t(st.st_mtime);
+        return std::chrono::system_clock::now() - modified > kStaleTempAge;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return stale;
+}
+
+// Call with the folder locked exclusively (or, without locks, not at all).
+void RemoveStaleTemps(const std::filesystem::path& folder, bool locking) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    std::vector<std::string> names;
+    while (const dirent* e = ::readdir(dir))
+        if (IsTempName(e->d_name)) names.emplace_back(e->d_name);
+    ::closedir(dir);
+    for (const auto& name : names) {
+        const std::string path = (folder / name).string();
+        if (!Stale(path, locking)) continue;
+        if (::unlink(path.c_str()) == 0) log::Info("removed {}, left behind by an interrupted save", path);
+    }
+}
+
+// Removes what interrupted saves left in the folder, then holds the folder shared so no one
+// cleans it while this writer's temporary file is made and locked.
+void EnterFolder(int dirFd, const std::filesystem::path& folder) {
+    if (dirFd < 0) return;
+    if (::flock(dirFd, LOCK_EX | LOCK_NB) == 0) {
+        RemoveStaleTemps(folder, true);
+    } else if (LocksUnsupported(errno)) {
+        RemoveStaleTemps(folder, false);
+        return;
+    }
+    // Otherwise another writer is making its file just now: the next save cleans up.
+    while (::flock(dirFd, LOCK_SH) != 0 && errno == EINTR) {
+    }
+}
+
+}  // namespace
+
 bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
     const std::filesystem::path target(path);
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    EnterFolder(dirFd, folder);
     std::string tmp = (folder / ("." + target.filename().string() + ".tmpXXXXXX")).string();
-    const int fd = ::mkstemp(tmp.data());
+    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    const int createErrno = errno;
+    if (fd >= 0) ::flock(fd, LOCK_EX | LOCK_NB);  // a new file: nobody else holds it
+    if (dirFd >= 0) ::flock(dirFd, LOCK_UN);
+    const auto finish = [dirFd](bool ok) {
+        if (dirFd >= 0) {
+            if (ok) ::fsync(dirFd);
+            ::close(dirFd);
+        }
+        return ok;
+    };
     if (fd < 0) {
-        log::Error("cannot create a temporary file for {}: {}", path, std::strerror(errno));
-        return false;
+        log::Error("cannot create a temporary file for {}: {}", path, std::strerror(createErrno));
+        return finish(false);
     }
     const bool written = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
     const int savedErrno = errno;
-    ::close(fd);
     if (!written) {
         log::Error("cannot write {}: {}", path, std::strerror(savedErrno));
         ::unlink(tmp.c_str());
-        return false;
+        ::close(fd);
+        return finish(false);
     }
+    // Renamed before it is closed: the lock holds until the temporary name is gone.
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         log::Error("cannot replace {}: {}", path, std::strerror(errno));
         ::unlink(tmp.c_str());
-        return false;
+        ::close(fd);
+        return finish(false);
     }
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
+    ::close(fd);
+    return finish(true);
 }
 
 std::optional<std::string> ReadFile(const std::string& path, std::size_t maxBytes) {

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+// Temporary files that earlier interrupted saves left in the folder are removed first; those of
+// writers still at work, in this process or another, are left alone.
 bool WriteFileAtomic(const std::string& path, const std::string& bytes);
 // Refuses (returns nothing, with a log line) files larger than maxBytes.
 std::optional<std::string> ReadFile(const std::string& path, std::size_t maxBytes = 64u << 20);

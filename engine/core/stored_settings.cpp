@@ -14,7 +14,12 @@ StoredSettings::StoredSettings(std::string filePath) : path_(std::move(filePath)
     const auto text = ReadFile(path_, 4u << 20);
     const json doc = text ? json::parse(*text, nullptr, false) : json();
     if (!doc.is_object()) {
-        log::Error("stored settings {} are unreadable; starting empty", path_);
+        // Kept aside, so the next change cannot write over what the file still holds.
+        if (const auto aside = MoveAside(path_))
+            log::Error("stored settings {} are unreadable; kept aside as {}; starting empty", path_, *aside);
+        else
+            log::Error("stored settings {} are unreadable and could not be kept aside; starting empty",
+                       path_);
         return;
     }
     for (auto it = doc.begin(); it != doc.end(); ++it) {

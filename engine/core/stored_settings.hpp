@@ -9,7 +9,8 @@ namespace engine {
 
 class StoredSettings {
 public:
-    // Reads the file; a missing file is an empty store, an unreadable one is logged and ignored.
+    // Reads the file; a missing file is an empty store, an unreadable one is moved aside (logged)
+    // and the store starts empty.
     explicit StoredSettings(std::string filePath);
 
     int GetInt(const std::string& key, int fallback = 0) const;

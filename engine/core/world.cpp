@@ -27,7 +27,7 @@ void CollectPreOrder(GameObject& o, std::vector<GameObject*>& out) {
 }
 }  // namespace
 
-World::World() : routines_(time_) {
+World::World() : wallClock_(std::make_unique<SystemWallClock>()), routines_(time_) {
     auto persistent = std::make_unique<Scene>("DontDestroyOnLoad", -1);
     persistent->loaded_ = true;
     persistent_ = persistent.get();
@@ -56,6 +56,10 @@ StoredSettings& World::settings() {
 
 void World::UseSettingsFile(std::string filePath) {
     settings_ = std::make_unique<StoredSettings>(std::move(filePath));
+}
+
+void World::SetWallClock(std::unique_ptr<WallClock> clock) {
+    if (clock) wallClock_ = std::move(clock);
 }
 
 // --- lifecycle ------------------------------------------------------------------------------

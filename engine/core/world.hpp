@@ -29,6 +29,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/calendar.hpp"
 #include "engine/core/device.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/input.hpp"
@@ -105,6 +106,9 @@ public:
     const Screen& screen() const { return screen_; }
     // Network reachability and the vibrator.
     Device& device() { return device_; }
+    // The local date and time of day: the device's clock unless one was set (tests, --date).
+    const WallClock& wallClock() const { return *wallClock_; }
+    void SetWallClock(std::unique_ptr<WallClock> clock);
 
     // --- objects -----------------------------------------------------------------------
     // A new object under parent, or a root of `scene` (default: the active scene).
@@ -220,6 +224,7 @@ private:
     Screen screen_;
     Device device_;
     double accumulator_ = 0;
+    std::unique_ptr<WallClock> wallClock_;
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* persistent_ = nullptr;

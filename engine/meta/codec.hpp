@@ -114,6 +114,12 @@ class TypeBuilder {
         return Add(name, std::make_unique<detail::MemberField<T, F, Owner>>(member));
     }
 
+    // The sound range of the field registered just before: .Field("gridSize", ...).Range(3, 16).
+    TypeBuilder& Range(double min, double max) {
+        t_.fields.back().range = NumberRange{min, max};
+        return *this;
+    }
+
     // A property over getter and setter, for values that are not plain fields.
     template <typename F>
     TypeBuilder& Property(const char* name, std::function<F(const T&)> get,

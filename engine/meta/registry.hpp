@@ -41,12 +41,20 @@ protected:
     const ValueCodec& codec_;
 };
 
+// The values a numeric field can soundly take, both ends included.
+struct NumberRange {
+    double min = 0;
+    double max = 0;
+};
+
 // `instance` is an object of the type that declared the field, passed as Type describes.
 struct FieldInfo {
     std::string name;
     std::string typeName;
     const Type* owner = nullptr;
     std::unique_ptr<const FieldAccess> access;
+    // Settings assets refuse a number outside it and keep the field's default.
+    std::optional<NumberRange> range;
 
     void Read(void* instance, const nlohmann::json& value, LoadContext& ctx) const;
     nlohmann::json Write(const void* instance, const SaveContext& ctx) const;

@@ -12,10 +12,14 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <exception>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/core/atomic_file.hpp"
 #include "engine/core/errors.hpp"
@@ -45,6 +49,7 @@ struct State {
     int sequence = 0;
     std::terminate_handler previousTerminate = nullptr;
     bool inListener = false;
+    std::size_t reportLimit = kMaxReports;
 };
 State& S() {
     static State s;
@@ -98,6 +103,37 @@ void RenderFatal() {
     gFatalActive.store(spare);
 }
 
+// When a report was made, from its name: "<kind>-<milliseconds>-<sequence or pid>.json". Nothing
+// for files that are not reports of ours.
+std::optional<std::pair<long long, long long>> ReportOrder(const std::string& name) {
+    if (!name.ends_with(".json")) return std::nullopt;
+    for (const std::string kind : {"non-fatal-", "unhandled-", "fatal-"}) {
+        if (!name.starts_with(kind)) continue;
+        long long ms = 0, next = 0;
+        if (std::sscanf(name.c_str() + kind.size(), "%lld-%lld", &ms, &next) != 2) return std::nullopt;
+        return std::pair{ms, next};
+    }
+    return std::nullopt;
+}
+
+// Deletes all but the newest `keep` reports, so a device that keeps crashing neither fills up
+// nor reads thousands of reports at each start.
+void PruneReports(const std::string& folder, std::size_t keep) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    std::vector<std::pair<std::pair<long long, long long>, std::string>> reports;
+    while (dirent* e = ::readdir(dir))
+        if (const auto order = ReportOrder(e->d_name)) reports.emplace_back(*order, e->d_name);
+    ::closedir(dir);
+    if (reports.size() <= keep) return;
+    std::sort(reports.begin(), reports.end());
+    const std::size_t drop = reports.size() - keep;
+    std::size_t dropped = 0;
+    for (std::size_t i = 0; i < drop; ++i)
+        dropped += ::unlink(paths::Join(folder, reports[i].second).c_str()) == 0;
+    log::Info("crash reporting: {} old report(s) deleted; the newest {} are kept", dropped, keep);
+}
+
 void WriteReport(const char* kind, const std::string& type, const std::string& message,
                  const std::string& where) {
     State& s = S();
@@ -117,8 +153,11 @@ void WriteReport(const char* kind, const std::string& type, const std::string& m
     using namespace std::chrono;
     const auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
     const std::string name = fmt::format("{}-{}-{:04}.json", kind, ms, s.sequence);
-    if (!WriteFileAtomic(paths::Join(s.folder, name), Dump(j) + "\n"))
+    if (!WriteFileAtomic(paths::Join(s.folder, name), Dump(j) + "\n")) {
         log::Error("crash reporting: could not write {}", name);
+        return;
+    }
+    PruneReports(s.folder, s.reportLimit);
 }
 
 // --- async-signal-safe writing ------------------------------------------------------------------
@@ -254,6 +293,7 @@ void Install(const std::string& dataFolder) {
     gFatalEnabled = s.collection && gFatalFolder[0] ? 1 : 0;
     RenderFatal();
 
+    PruneReports(s.folder, s.reportLimit);
     const auto earlier = ReadReports(s.folder);
     s.foundAtStart = static_cast<int>(earlier.size());
     if (!earlier.empty())
@@ -296,6 +336,10 @@ void Uninstall() {
     if (s.listener >= 0) log::RemoveListener(s.listener);
     gFatalEnabled = 0;
     s = State{};
+}
+
+void SetReportLimit(std::size_t reports) {
+    S().reportLimit = reports;
 }
 
 bool installed() {

@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -78,6 +80,7 @@ struct State {
     std::int64_t session = 0;
     bool hasLastEvent = false;
     Clock::time_point lastEvent{};
+    std::size_t fileLimit = kEventsFileLimit;
 };
 State& S() {
     static State s;
@@ -118,6 +121,22 @@ bool AppendLine(const std::string& path, const std::string& line) {
     return true;
 }
 
+// Keeps the newest lines, about half the limit, so the file is cut once in a long while and not
+// at every event. Written atomically: a crash mid-way leaves the whole old file.
+void TrimToLimit(const std::string& path, std::size_t limit, std::size_t adding) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size + adding <= limit) return;
+    const std::size_t keep = limit / 2;
+    const auto text = ReadFile(path, std::max<std::size_t>(limit, size));
+    if (!text || text->size() <= keep) return;
+    // The line the cut falls into goes whole.
+    const std::size_t newline = text->find('\n', text->size() - keep - 1);
+    const std::string kept = newline == std::string::npos ? std::string() : text->substr(newline + 1);
+    if (WriteFileAtomic(path, kept))
+        log::Info("analytics: {} reached {} bytes; the oldest events were dropped", path, limit);
+}
+
 void Write(const std::string& name, const std::string& parameter, json value) {
     State& s = S();
     if (!s.collection) {
@@ -141,7 +160,9 @@ void Write(const std::string& name, const std::string& parameter, json value) {
         log::Error("analytics: cannot create {}", folder);
         return;
     }
-    AppendLine(EventsFilePath(), e.dump(-1, ' ', false, json::error_handler_t::replace));
+    const std::string line = e.dump(-1, ' ', false, json::error_handler_t::replace);
+    TrimToLimit(EventsFilePath(), s.fileLimit, line.size() + 1);
+    AppendLine(EventsFilePath(), line);
 }
 
 }  // namespace
@@ -175,6 +196,9 @@ void ResetAnalyticsData() {
     s.userId.clear();
     s.properties.clear();
     s.hasLastEvent = false;
+}
+void SetEventsFileLimit(std::size_t bytes) {
+    S().fileLimit = bytes;
 }
 std::string EventsFilePath() {
     return paths::Join(paths::Join(paths::DataFolder(), "analytics"), "events.jsonl");

@@ -3,6 +3,7 @@
 // push messaging and dynamic links. The offline backend keeps everything on this machine:
 // events go to <data>/analytics/events.jsonl, crash reports to <data>/crashes/. Background work
 // delivers its results through the main-loop queue (main_loop.hpp).
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -57,6 +58,10 @@ void LogEvent(const std::string& name, const std::string& parameter, std::int64_
 void ResetAnalyticsData();
 // <data>/analytics/events.jsonl
 std::string EventsFilePath();
+// The events file never grows past this: before it would, the oldest events are dropped.
+inline constexpr std::size_t kEventsFileLimit = 4u << 20;
+// Another limit (tests); ResetForTesting puts back kEventsFileLimit.
+void SetEventsFileLimit(std::size_t bytes);
 // Back to a fresh install (tests).
 void ResetForTesting();
 
@@ -72,6 +77,10 @@ namespace crash {
 void Install(const std::string& dataFolder);
 // Puts back the handlers (tests).
 void Uninstall();
+// Only the newest reports are kept: older ones are deleted at Install and after each new report.
+inline constexpr std::size_t kMaxReports = 50;
+// Another limit (tests), set before Install; Uninstall puts back kMaxReports.
+void SetReportLimit(std::size_t reports);
 bool installed();
 std::string ReportsFolder();
 

@@ -1,11 +1,15 @@
 #include "engine/sdk/main_loop.hpp"
 
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "engine/core/errors.hpp"
 #include "engine/core/input.hpp"
+#include "engine/core/log.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/sdk/offline_ads.hpp"
 
@@ -21,16 +25,58 @@ Queue& MainQueue() {
     return q;
 }
 
-struct Workers {
+// One worker, started on first use and kept: the jobs are short, and a thread per job that is
+// never joined keeps its stack mapped until the address space runs out.
+struct Worker {
     std::mutex mutex;
-    std::vector<std::thread> threads;
-    ~Workers() {
-        for (auto& t : threads)
-            if (t.joinable()) t.join();
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::deque<std::function<void()>> jobs;
+    bool busy = false;
+    bool stopping = false;
+    std::thread thread;
+
+    ~Worker() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        if (thread.joinable()) thread.join();
+    }
+
+    void Run() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return stopping || !jobs.empty(); });
+            if (jobs.empty()) return;  // stopping, and nothing is left to do
+            auto job = std::move(jobs.front());
+            jobs.pop_front();
+            busy = true;
+            lock.unlock();
+            {
+                // The log's listeners belong to the main loop: what a job logs is written there.
+                log::HeldLines held;
+                try {
+                    job();
+                } catch (const std::exception& e) {
+                    log::Error("background job failed: {}", e.what());
+                } catch (...) {
+                    log::Error("background job failed");
+                }
+                if (auto lines = held.Take(); !lines.empty())
+                    PostToMainLoop([lines = std::move(lines)] { log::WriteAll(lines); });
+            }
+            lock.lock();
+            busy = false;
+            if (jobs.empty()) idle.notify_all();
+        }
     }
 };
-Workers& BackgroundWorkers() {
-    static Workers w;
+Worker& BackgroundWorker() {
+    // The queue the jobs post to is made first, so it is destroyed after the worker has stopped.
+    MainQueue();
+    static Worker w;
     return w;
 }
 
@@ -53,20 +99,19 @@ void DrainMainLoop() {
 }
 
 void RunInBackground(std::function<void()> fn) {
-    auto& w = BackgroundWorkers();
-    std::lock_guard lock(w.mutex);
-    w.threads.emplace_back([fn = std::move(fn)] { fn(); });
+    auto& w = BackgroundWorker();
+    {
+        std::lock_guard lock(w.mutex);
+        w.jobs.push_back(std::move(fn));
+        if (!w.thread.joinable()) w.thread = std::thread([&w] { w.Run(); });
+    }
+    w.wake.notify_one();
 }
 
 void WaitForBackgroundWork() {
-    std::vector<std::thread> threads;
-    {
-        auto& w = BackgroundWorkers();
-        std::lock_guard lock(w.mutex);
-        threads.swap(w.threads);
-    }
-    for (auto& t : threads)
-        if (t.joinable()) t.join();
+    auto& w = BackgroundWorker();
+    std::unique_lock lock(w.mutex);
+    w.idle.wait(lock, [&w] { return w.jobs.empty() && !w.busy; });
 }
 
 SdkSystem::SdkSystem(World& world) : world_(world), ads_(std::make_shared<ads::OfflineAdNetwork>(world)) {

@@ -17,7 +17,7 @@ class OfflineAdNetwork;
 void PostToMainLoop(std::function<void()> fn);
 // Runs what is queued now (continuations that post again wait for the next drain).
 void DrainMainLoop();
-// Runs fn on a background thread.
+// Runs fn on the background worker, one job after another.
 void RunInBackground(std::function<void()> fn);
 // Waits until every background job has finished (tests, and before the process ends).
 void WaitForBackgroundWork();

@@ -9,7 +9,9 @@ void RegisterSdkTypes() {
     using ads::AdsBackendSettings;
     meta::Register<AdsBackendSettings>("AdsBackendSettings")
         .Field("fillRate", &AdsBackendSettings::fillRate)
+        .Range(0, 1)
         .Field("loadDelay", &AdsBackendSettings::loadDelay)
+        .Range(0, 60)
         .Field("failureMessage", &AdsBackendSettings::failureMessage)
         .Field("banners", &AdsBackendSettings::banners)
         .Field("interstitialsPortrait", &AdsBackendSettings::interstitialsPortrait)

@@ -1,5 +1,7 @@
 #include "engine/video/decoder.hpp"
 
+#include <sys/stat.h>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -10,6 +12,8 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdarg>
 #include <string_view>
@@ -51,14 +55,36 @@ std::string AvErrorText(int error) {
 // One demuxer and decoder over the file, for one of its streams; the others are discarded so
 // the demuxer skips their packets.
 struct VideoDecoder::Reader {
+    using Clock = std::chrono::steady_clock;
+
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
     AVStream* stream = nullptr;
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
     bool flushing = false;  // the demuxer ran out; the decoder is being drained
+    bool opening = true;    // reads still count against the open's bound
     bool ended = false;
     bool errorLogged = false;
+    // FFmpeg asks Interrupted while it waits on the network; past the deadline the wait ends.
+    Waits waits;
+    bool armed = false;
+    Clock::time_point deadline{};
+    bool stalled = false;
+
+    static int Interrupted(void* opaque) {
+        auto* r = static_cast<Reader*>(opaque);
+        if (r->waits.cancel && r->waits.cancel->load()) return 1;
+        if (!r->armed || Clock::now() < r->deadline) return 0;
+        r->stalled = true;
+        return 1;
+    }
+    void Arm(double seconds) {
+        armed = seconds > 0;
+        if (armed)
+            deadline = Clock::now() +
+                       std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    }
 
     ~Reader() {
         av_frame_free(&frame);
@@ -68,11 +94,18 @@ struct VideoDecoder::Reader {
     }
 
     // An empty string when the stream is open; otherwise why not.
-    std::string Open(const std::string& path, AVMediaType type) {
-        int ret = avformat_open_input(&format, path.c_str(), nullptr, nullptr);
-        if (ret < 0) return AvErrorText(ret);
+    std::string Open(const std::string& url, AVMediaType type, const Waits& w) {
+        waits = w;
+        format = avformat_alloc_context();
+        if (!format) return "out of memory";
+        format->interrupt_callback = {&Reader::Interrupted, this};
+        // Opening reads the header, the stream information and, for a file cut short, its end:
+        // all of it counts against the open's bound.
+        Arm(waits.openSeconds);
+        int ret = avformat_open_input(&format, url.c_str(), nullptr, nullptr);
+        if (ret < 0) return stalled ? "no answer in time" : AvErrorText(ret);
         ret = avformat_find_stream_info(format, nullptr);
-        if (ret < 0) return "no stream information: " + AvErrorText(ret);
+        if (ret < 0) return stalled ? "no answer in time" : "no stream information: " + AvErrorText(ret);
         const AVCodec* decoder = nullptr;
         const int index = av_find_best_stream(format, type, -1, -1, &decoder, 0);
         if (index < 0 || !decoder)
@@ -108,10 +141,12 @@ struct VideoDecoder::Reader {
                 ended = true;
                 break;
             }
+            if (!opening) Arm(waits.readSeconds);
             ret = av_read_frame(format, packet);
             if (ret < 0) {
-                // End of file (or a read error, which ends the stream the same way): drain.
-                if (ret != AVERROR_EOF) LogOnce(path, ret);
+                // End of file (or a read error, which ends the stream the same way): drain. A
+                // stream that stopped answering is reported by the player.
+                if (ret != AVERROR_EOF && !stalled) LogOnce(path, ret);
                 avcodec_send_packet(codec, nullptr);
                 flushing = true;
                 continue;
@@ -128,6 +163,7 @@ struct VideoDecoder::Reader {
 
     // Goes back to the key frame at or before `timestamp` (in the stream's time base).
     bool Seek(std::int64_t timestamp, const std::string& path) {
+        if (!opening) Arm(waits.readSeconds);
         int ret = av_seek_frame(format, stream->index, timestamp, AVSEEK_FLAG_BACKWARD);
         if (ret < 0)
             ret = av_seek_frame(format, stream->index, timestamp, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
@@ -211,12 +247,34 @@ struct VideoDecoder::Frames {
 VideoDecoder::VideoDecoder() = default;
 VideoDecoder::~VideoDecoder() = default;
 
-std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& path, Audio audio, std::string& error) {
+bool VideoDecoder::IsAddress(const std::string& path) {
+    const auto colon = path.find("://");
+    if (colon == std::string::npos || colon == 0 || path.compare(0, colon, "file") == 0) return false;
+    return std::all_of(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(colon), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+    });
+}
+
+std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& path, Audio audio, std::string& error,
+                                                 const Waits& waits) {
     RouteFfmpegLog();
+    std::string url = path;
+    if (!IsAddress(path)) {
+        // A FIFO or a device would hold the open until someone writes to it, and a name such as
+        // "pipe:0" would select another protocol: a file on this device is a regular file, read
+        // through the file protocol.
+        const std::string file = path.rfind("file://", 0) == 0 ? path.substr(7) : path;
+        struct stat st {};
+        if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            error = "not a regular file";
+            return nullptr;
+        }
+        url = "file:" + file;
+    }
     std::unique_ptr<VideoDecoder> d(new VideoDecoder());
     d->path_ = path;
     d->picture_ = std::make_unique<Reader>();
-    error = d->picture_->Open(path, AVMEDIA_TYPE_VIDEO);
+    error = d->picture_->Open(url, AVMEDIA_TYPE_VIDEO, waits);
     if (!error.empty()) return nullptr;
 
     Reader& p = *d->picture_;
@@ -260,7 +318,7 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& path, Audio 
     if (audio == Audio::Decode) {
         auto s = std::make_unique<Reader>();
         // A video without sound plays silently; that is not a failure.
-        if (s->Open(path, AVMEDIA_TYPE_AUDIO).empty()) {
+        if (s->Open(url, AVMEDIA_TYPE_AUDIO, waits).empty()) {
             AVChannelLayout in{};
             if (s->codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || s->codec->ch_layout.nb_channels <= 0)
                 av_channel_layout_default(&in, std::max(1, s->codec->ch_layout.nb_channels));
@@ -282,6 +340,19 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& path, Audio 
     return d;
 }
 
+void VideoDecoder::SetReadWait(double seconds) {
+    for (Reader* r : {picture_.get(), sound_.get()}) {
+        if (!r) continue;
+        r->waits.readSeconds = seconds;
+        r->waits.cancel.reset();  // the open is over: nobody cancels it any more
+        r->opening = false;
+    }
+}
+
+bool VideoDecoder::stalled() const {
+    return picture_->stalled || (sound_ && sound_->stalled);
+}
+
 std::int64_t VideoDecoder::IndexOf(std::int64_t pts) const {
     if (pts == AV_NOPTS_VALUE) return std::max(currentIndex_, pendingIndex_) + 1;
     const double seconds = static_cast<double>(pts) * av_q2d(picture_->stream->time_base) - frames_->origin;
@@ -292,7 +363,9 @@ bool VideoDecoder::DecodeOne() {
     if (!picture_->Receive(path_)) {
         // Decoded on to the end of the data, the last frame that came out is the video's last,
         // whatever the container promised (a damaged tail decodes to nothing).
-        if (picture_->ended && lastSinceSeek_ >= 0 && lastSinceSeek_ + 1 < info_.frameCount) {
+        // A stream that stopped answering says nothing of the video's length.
+        if (picture_->ended && !picture_->stalled && lastSinceSeek_ >= 0 &&
+            lastSinceSeek_ + 1 < info_.frameCount) {
             log::Error("video {}: no picture decodes after frame {} of {}", path_, lastSinceSeek_,
                        info_.frameCount);
             info_.frameCount = lastSinceSeek_ + 1;

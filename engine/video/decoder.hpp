@@ -3,6 +3,9 @@
 // the sound stream, converted to 16-bit stereo. Each stream has its own reader over the file, so
 // the picture can seek and skip without disturbing the sound and the other way round.
 // Everything runs on the caller's thread; nothing is decoded ahead of what is asked for.
+// A local path is read through the file protocol only, and only when it names a regular file;
+// an address ("https://…") may wait on the network, so its waits are bounded (Waits).
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,6 +25,14 @@ struct VideoInfo {
     bool hasAudio = false;
 };
 
+// Bounds on the time FFmpeg may wait for data; 0 is no bound.
+struct Waits {
+    double openSeconds = 0;  // opening, the stream information and the first reads
+    double readSeconds = 0;  // each read or seek afterwards
+    // Set from another thread to make a wait give up at once.
+    std::shared_ptr<const std::atomic<bool>> cancel;
+};
+
 class VideoDecoder {
   public:
     // Sound comes out at this rate, interleaved stereo.
@@ -35,7 +46,15 @@ class VideoDecoder {
     VideoDecoder& operator=(const VideoDecoder&) = delete;
 
     // Null, with the reason in `error`, when the file cannot be opened or has no picture stream.
-    static std::unique_ptr<VideoDecoder> Open(const std::string& path, Audio audio, std::string& error);
+    static std::unique_ptr<VideoDecoder> Open(const std::string& path, Audio audio, std::string& error,
+                                              const Waits& waits = {});
+    // A network address ("scheme://…") rather than a file on this device ("file://" is a file).
+    static bool IsAddress(const std::string& path);
+    // Ends the open's bound (it covers the reads that show the first picture too): from now on
+    // each read waits at most this long (0: no bound).
+    void SetReadWait(double seconds);
+    // A read or seek gave up because its wait ran out: the stream stopped answering.
+    bool stalled() const;
 
     const VideoInfo& info() const { return info_; }
     const std::string& path() const { return path_; }

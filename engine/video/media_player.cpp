@@ -1,5 +1,7 @@
 #include "engine/video/media_player.hpp"
 
+#include <utility>
+
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
@@ -10,6 +12,8 @@ namespace engine::video {
 
 struct MediaPlayer::State {
     Playback playback;
+    // Play was asked for while the address was still opening.
+    bool playWhenOpen = false;
 };
 
 MediaPlayer::MediaPlayer() : state_(std::make_unique<State>()) {}
@@ -19,15 +23,24 @@ bool MediaPlayer::Open() {
     Playback& p = state_->playback;
     if (p.isOpen() && p.path() == path) return true;
     std::string error;
-    if (!p.Open(path, world().GetSystem<audio::AudioSystem>(), error)) {
-        const std::string reason =
-            path.empty() ? std::string("no video given") : "cannot open " + path + ": " + error;
-        log::Error("MediaPlayer: {}", reason);
-        onError.Invoke(this, reason);
-        return false;
+    p.SetNetworkTimeout(networkTimeout);
+    switch (p.Open(path, world().GetSystem<audio::AudioSystem>(), error)) {
+        case Playback::Opening::Pending:
+            return false;  // Update takes it from here
+        case Playback::Opening::Failed:
+            Fail(path.empty() ? std::string("no video given") : "cannot open " + path + ": " + error);
+            return false;
+        case Playback::Opening::Opened:
+            break;
     }
     p.SetVolume(volume);
     return true;
+}
+
+void MediaPlayer::Fail(const std::string& reason) {
+    state_->playWhenOpen = false;
+    log::Error("MediaPlayer: {}", reason);
+    onError.Invoke(this, reason);
 }
 
 void MediaPlayer::SetPath(const std::string& p) {
@@ -36,7 +49,10 @@ void MediaPlayer::SetPath(const std::string& p) {
 }
 
 void MediaPlayer::Play() {
-    if (!Open()) return;
+    if (!Open()) {
+        state_->playWhenOpen = state_->playback.isOpening();
+        return;
+    }
     Playback& p = state_->playback;
     p.SetVolume(volume);
     p.Play();
@@ -44,10 +60,12 @@ void MediaPlayer::Play() {
 }
 
 void MediaPlayer::Pause() {
+    state_->playWhenOpen = false;
     state_->playback.Pause();
 }
 
 void MediaPlayer::Stop() {
+    state_->playWhenOpen = false;
     // Only a picture of ours is taken off the surface; another player may be drawing there.
     VideoSurface* s = targetSurface.Get();
     const bool ours = s && state_->playback.presentedTo() == s;
@@ -57,6 +75,10 @@ void MediaPlayer::Stop() {
 
 bool MediaPlayer::isPlaying() const {
     return state_->playback.isPlaying();
+}
+
+bool MediaPlayer::isOpening() const {
+    return state_->playback.isOpening();
 }
 
 float MediaPlayer::position() const {
@@ -83,11 +105,27 @@ void MediaPlayer::Awake() {
 
 void MediaPlayer::Update() {
     Playback& p = state_->playback;
+    if (p.isOpening()) {
+        const std::string opening = p.openingPath();
+        std::string error;
+        const Playback::Opening outcome = p.PollOpen(error);
+        if (outcome == Playback::Opening::Pending) return;
+        if (outcome == Playback::Opening::Failed) {
+            Fail("cannot open " + opening + ": " + error);
+            return;
+        }
+        p.SetVolume(volume);
+        if (!std::exchange(state_->playWhenOpen, false)) return;
+        p.Play();
+        p.Present(targetSurface.Get());
+        return;  // the clock starts with the next frame, as after a Play from a button
+    }
     if (!p.isPlaying()) return;
     p.SetVolume(volume);
     const Playback::Step step = p.Advance(world().time().deltaTime, loop);
     p.Present(targetSurface.Get());
     if (step == Playback::Step::Ended) onEnd.Invoke(this);
+    if (step == Playback::Step::Stalled) Fail(p.path() + " stopped answering");
 }
 
 void MediaPlayer::OnDisable() {

@@ -7,6 +7,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/event.hpp"
 #include "engine/core/object.hpp"
+#include "engine/video/playback.hpp"
 
 namespace engine::video {
 
@@ -22,6 +23,8 @@ public:
     bool loop = false;
     Handle<VideoSurface> targetSurface;
     float volume = 1;
+    // Real seconds an address may take to open; then it has failed (onError).
+    double networkTimeout = kNetworkTimeout;
 
     // Setting the path drops what was loaded; the next Play opens the new file.
     void SetPath(const std::string& p);
@@ -30,6 +33,8 @@ public:
     void Stop();
 
     bool isPlaying() const;
+    // An address opens in the background; a Play asked for meanwhile starts once it is open.
+    bool isOpening() const;
     // 0 … 1; 0 when nothing is loaded.
     float position() const;
     void SetPosition(float normalised);
@@ -45,8 +50,10 @@ public:
     void OnDestroy() override;
 
 private:
-    // Opens the path unless it is open already; false (logged, onError raised) when it cannot.
+    // Opens the path unless it is open already; false (logged, onError raised) when it cannot,
+    // and false while an address is still opening.
     bool Open();
+    void Fail(const std::string& reason);
 
     struct State;
     std::unique_ptr<State> state_;

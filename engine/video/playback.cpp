@@ -1,10 +1,15 @@
 #include "engine/video/playback.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_system.hpp"
+#include "engine/core/log.hpp"
 #include "engine/video/sound_stream.hpp"
 #include "engine/video/video_surface.hpp"
 
@@ -22,35 +27,141 @@ const VideoInfo kNothing{};
 
 }  // namespace
 
+// An address being opened on its worker. The worker keeps its own share, so a playback that
+// gives up on it (closed, or tired of waiting) just lets go: the worker finishes on its own,
+// cancelled, and frees what it made.
+struct Playback::Pending {
+    std::string path;
+    audio::AudioSystem* sound = nullptr;
+    std::chrono::steady_clock::time_point giveUpAt;
+    std::shared_ptr<std::atomic<bool>> cancel = std::make_shared<std::atomic<bool>>(false);
+    std::thread worker;
+    std::mutex mutex;
+    bool done = false;
+    std::unique_ptr<VideoDecoder> decoder;
+    std::string error;
+    // What the worker logged, written once the main loop takes the outcome.
+    std::vector<log::HeldLines::Line> lines;
+};
+
 Playback::Playback() = default;
-Playback::~Playback() = default;
+Playback::~Playback() {
+    Close();
+}
 
 const VideoInfo& Playback::info() const {
     return decoder_ ? decoder_->info() : kNothing;
 }
 
-bool Playback::Open(const std::string& path, audio::AudioSystem* sound, std::string& error) {
-    if (decoder_ && path == path_) return true;
+Playback::Opening Playback::Open(const std::string& path, audio::AudioSystem* sound, std::string& error) {
+    if (decoder_ && path == path_) return Opening::Opened;
+    if (pending_ && pending_->path == path) return Opening::Pending;
     Close();
     if (path.empty()) {
         error = "no video given";
-        return false;
+        return Opening::Failed;
     }
-    const bool mixing = sound && sound->mixing();
-    decoder_ =
-        VideoDecoder::Open(path, mixing ? VideoDecoder::Audio::Decode : VideoDecoder::Audio::Skip, error);
-    if (!decoder_) return false;
+    const auto audio = sound && sound->mixing() ? VideoDecoder::Audio::Decode : VideoDecoder::Audio::Skip;
+    if (!VideoDecoder::IsAddress(path)) {
+        auto decoder = VideoDecoder::Open(path, audio, error);
+        if (!decoder) return Opening::Failed;
+        // The first picture is ready before playback starts.
+        decoder->DecodeTo(0);
+        Adopt(std::move(decoder), path, sound);
+        return Opening::Opened;
+    }
+    auto p = std::make_shared<Pending>();
+    p->path = path;
+    p->sound = sound;
+    // The worker's own bound ends its waits; this one is for waits FFmpeg cannot cut short
+    // (a name lookup), after which the worker is left to finish by itself.
+    p->giveUpAt =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(networkTimeout_ + 1));
+    Waits waits;
+    waits.openSeconds = networkTimeout_;
+    waits.cancel = p->cancel;
+    p->worker = std::thread([p, audio, waits] {
+        log::HeldLines held;
+        std::string why;
+        auto decoder = VideoDecoder::Open(p->path, audio, why, waits);
+        if (decoder) decoder->DecodeTo(0);
+        if (decoder && decoder->stalled()) {
+            decoder.reset();
+            why = "no answer in time";
+        }
+        std::lock_guard lock(p->mutex);
+        p->decoder = std::move(decoder);
+        p->error = std::move(why);
+        p->lines = held.Take();
+        p->done = true;
+    });
+    pending_ = std::move(p);
+    return Opening::Pending;
+}
+
+const std::string& Playback::openingPath() const {
+    static const std::string kNone;
+    return pending_ ? pending_->path : kNone;
+}
+
+Playback::Opening Playback::PollOpen(std::string& error) {
+    if (!pending_) return decoder_ ? Opening::Opened : Opening::Failed;
+    Pending& p = *pending_;
+    std::unique_ptr<VideoDecoder> decoder;
+    std::vector<log::HeldLines::Line> lines;
+    {
+        std::lock_guard lock(p.mutex);
+        if (!p.done) {
+            if (std::chrono::steady_clock::now() < p.giveUpAt) return Opening::Pending;
+            error = "no answer in time";
+        } else {
+            decoder = std::move(p.decoder);
+            error = p.error;
+            lines = std::move(p.lines);
+        }
+    }
+    log::WriteAll(lines);
+    const std::string path = p.path;
+    audio::AudioSystem* sound = p.sound;
+    Abandon();
+    if (!decoder) return Opening::Failed;
+    Adopt(std::move(decoder), path, sound);
+    return Opening::Opened;
+}
+
+void Playback::Abandon() {
+    if (!pending_) return;
+    bool done = false;
+    {
+        std::lock_guard lock(pending_->mutex);
+        done = pending_->done;
+    }
+    // A worker that has answered is joined; one still waiting is cancelled and let go.
+    if (done) {
+        pending_->worker.join();
+    } else {
+        pending_->cancel->store(true);
+        pending_->worker.detach();
+    }
+    pending_.reset();
+}
+
+void Playback::Adopt(std::unique_ptr<VideoDecoder> decoder, const std::string& path,
+                     audio::AudioSystem* sound) {
+    decoder_ = std::move(decoder);
     path_ = path;
+    // From here on the decoder reads on the frame loop: an address may hold it only briefly.
+    decoder_->SetReadWait(VideoDecoder::IsAddress(path) ? kStreamReadWait : 0);
     if (decoder_->info().hasAudio) {
         sound_ = std::make_unique<SoundStream>(sound);
         sound_->SetVolume(volume_);
     }
-    // The first picture is ready before playback starts.
-    newPicture_ = decoder_->DecodeTo(0);
-    return true;
+    newPicture_ = decoder_->currentFrame() >= 0;
 }
 
 void Playback::Close() {
+    Abandon();
     sound_.reset();
     decoder_.reset();
     path_.clear();
@@ -130,6 +241,7 @@ Playback::Step Playback::Advance(double delta, bool loop) {
     const VideoInfo& i = info();
     // Decoding may find the video shorter than its container said: read the length after it.
     ShowFrameAt(time_);
+    if (decoder_->stalled()) return Stalled();
     const double length = i.frameCount > 0 ? i.length : 0;
     // No picture is left and the last one has had its time: a picture held past that would
     // freeze while the clock ran on.
@@ -151,8 +263,15 @@ Playback::Step Playback::Advance(double delta, bool loop) {
         return Step::Ended;
     }
     FeedSound();
+    if (decoder_->stalled()) return Stalled();
     if (sound_) sound_->Play();
     return Step::Running;
+}
+
+Playback::Step Playback::Stalled() {
+    playing_ = false;
+    if (sound_) sound_->Flush();
+    return Step::Stalled;
 }
 
 void Playback::FeedSound() {

@@ -17,17 +17,32 @@ namespace engine::video {
 class SoundStream;
 class VideoSurface;
 
+// How long an address may take to open before it counts as failed, in real seconds.
+inline constexpr double kNetworkTimeout = 10;
+// How long one read of an open address may hold the frame before the stream counts as stalled.
+inline constexpr double kStreamReadWait = 0.5;
+
 class Playback {
   public:
     Playback();
     ~Playback();
 
-    enum class Step { Running, Ended, Looped };
+    enum class Step { Running, Ended, Looped, Stalled };
+    enum class Opening { Opened, Pending, Failed };
 
-    // Opens the file unless it is the one already open; false with the reason otherwise.
+    // Opens the source unless it is the one already open (or opening). A file on this device
+    // opens at once; an address opens on a worker thread, so the frame goes on while it waits:
+    // Pending, and PollOpen tells the outcome. Failed comes with the reason in `error`.
     // The sound goes to `sound` when it mixes.
-    bool Open(const std::string& path, audio::AudioSystem* sound, std::string& error);
-    // Lets go of the decoder and the sound; the clock goes back to 0.
+    Opening Open(const std::string& path, audio::AudioSystem* sound, std::string& error);
+    // While an address opens: Pending until the worker has answered, then Opened or Failed once.
+    // An address that does not answer within the timeout has failed, whatever the worker does.
+    Opening PollOpen(std::string& error);
+    bool isOpening() const { return pending_ != nullptr; }
+    // The source being opened; empty when none is.
+    const std::string& openingPath() const;
+    void SetNetworkTimeout(double seconds) { networkTimeout_ = seconds; }
+    // Lets go of the decoder and the sound, or of an open under way; the clock goes back to 0.
     void Close();
     bool isOpen() const { return decoder_ != nullptr; }
     const std::string& path() const { return path_; }
@@ -45,7 +60,8 @@ class Playback {
     void SeekFrame(std::int64_t frame);
     void SeekTime(double seconds);
 
-    // Moves the clock on; Ended once when a video that does not loop reaches its end.
+    // Moves the clock on; Ended once when a video that does not loop reaches its end, Stalled
+    // once when an address stops answering (playback stops there).
     Step Advance(double delta, bool loop);
     // Hands the picture to the surface when it is new (or the surface is).
     void Present(VideoSurface* surface);
@@ -56,6 +72,10 @@ class Playback {
     const VideoDecoder* decoder() const { return decoder_.get(); }
 
   private:
+    struct Pending;
+    void Adopt(std::unique_ptr<VideoDecoder> decoder, const std::string& path, audio::AudioSystem* sound);
+    void Abandon();
+    Step Stalled();
     std::int64_t FrameAt(double seconds) const;
     void ShowFrameAt(double seconds);
     void FeedSound();
@@ -71,6 +91,8 @@ class Playback {
     bool newPicture_ = false;
     const void* presentedTo_ = nullptr;
     float volume_ = 1;
+    double networkTimeout_ = kNetworkTimeout;
+    std::shared_ptr<Pending> pending_;
 };
 
 }  // namespace engine::video

@@ -30,6 +30,8 @@ void RegisterVideoTypes() {
             "length", [](const VideoPlayer& v) { return v.length(); }, nullptr)
         .Property<bool>(
             "isPlaying", [](const VideoPlayer& v) { return v.isPlaying(); }, nullptr)
+        .Property<bool>(
+            "isOpening", [](const VideoPlayer& v) { return v.isOpening(); }, nullptr)
         .Op("Play", &VideoPlayer::Play)
         .Op("Pause", &VideoPlayer::Pause)
         .Op("Stop", &VideoPlayer::Stop);
@@ -44,6 +46,8 @@ void RegisterVideoTypes() {
             "position", [](const MediaPlayer& m) { return m.position(); }, nullptr)
         .Property<bool>(
             "isPlaying", [](const MediaPlayer& m) { return m.isPlaying(); }, nullptr)
+        .Property<bool>(
+            "isOpening", [](const MediaPlayer& m) { return m.isOpening(); }, nullptr)
         .Op("Play", &MediaPlayer::Play)
         .Op("Pause", &MediaPlayer::Pause)
         .Op("Stop", &MediaPlayer::Stop);

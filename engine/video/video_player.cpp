@@ -1,5 +1,7 @@
 #include "engine/video/video_player.hpp"
 
+#include <utility>
+
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/paths.hpp"
@@ -11,6 +13,8 @@ namespace engine::video {
 
 struct VideoPlayer::State {
     Playback playback;
+    // Play was asked for while the address was still opening.
+    bool playWhenOpen = false;
 };
 
 VideoPlayer::VideoPlayer() : state_(std::make_unique<State>()) {}
@@ -47,29 +51,44 @@ bool VideoPlayer::Prepare() {
     if (p.isOpen()) Stop();
     std::string error;
     audio::AudioSystem* sound = world().GetSystem<audio::AudioSystem>();
-    if (!p.Open(path, sound, error)) {
-        const std::string reason = path.empty() ? "no video given" : "cannot open " + path + ": " + error;
-        log::Error("VideoPlayer: {}", reason);
-        errorReceived.Invoke(this, reason);
-        return false;
+    p.SetNetworkTimeout(networkTimeout);
+    switch (p.Open(path, sound, error)) {
+        case Playback::Opening::Pending:
+            return false;  // Update takes it from here
+        case Playback::Opening::Failed:
+            Fail(path.empty() ? "no video given" : "cannot open " + path + ": " + error);
+            return false;
+        case Playback::Opening::Opened:
+            break;
     }
     p.SetVolume(volume);
     p.Present(targetSurface.Get());
     return true;
 }
 
+void VideoPlayer::Fail(const std::string& reason) {
+    state_->playWhenOpen = false;
+    log::Error("VideoPlayer: {}", reason);
+    errorReceived.Invoke(this, reason);
+}
+
 void VideoPlayer::Play() {
-    if (!Prepare()) return;
+    if (!Prepare()) {
+        state_->playWhenOpen = state_->playback.isOpening();
+        return;
+    }
     state_->playback.SetVolume(volume);
     state_->playback.Play();
     state_->playback.Present(targetSurface.Get());
 }
 
 void VideoPlayer::Pause() {
+    state_->playWhenOpen = false;
     state_->playback.Pause();
 }
 
 void VideoPlayer::Stop() {
+    state_->playWhenOpen = false;
     // Only a picture of ours is taken off the surface; another player may be drawing there.
     VideoSurface* s = targetSurface.Get();
     const bool ours = s && state_->playback.presentedTo() == s;
@@ -85,6 +104,9 @@ bool VideoPlayer::isPaused() const {
 }
 bool VideoPlayer::isPrepared() const {
     return state_->playback.isOpen();
+}
+bool VideoPlayer::isOpening() const {
+    return state_->playback.isOpening();
 }
 std::uint64_t VideoPlayer::frameCount() const {
     return static_cast<std::uint64_t>(state_->playback.info().frameCount);
@@ -120,11 +142,28 @@ void VideoPlayer::Awake() {
 
 void VideoPlayer::Update() {
     Playback& p = state_->playback;
+    if (p.isOpening()) {
+        const std::string path = p.openingPath();
+        std::string error;
+        const Playback::Opening opening = p.PollOpen(error);
+        if (opening == Playback::Opening::Pending) return;
+        if (opening == Playback::Opening::Failed) {
+            Fail("cannot open " + path + ": " + error);
+            return;
+        }
+        p.SetVolume(volume);
+        p.Present(targetSurface.Get());
+        if (!std::exchange(state_->playWhenOpen, false)) return;
+        p.Play();
+        p.Present(targetSurface.Get());
+        return;  // the clock starts with the next frame, as after a Play from a button
+    }
     if (!p.isPlaying()) return;
     p.SetVolume(volume);
     const Playback::Step step = p.Advance(world().time().deltaTime, isLooping);
     p.Present(targetSurface.Get());
     if (step == Playback::Step::Ended) loopPointReached.Invoke(this);
+    if (step == Playback::Step::Stalled) Fail(p.path() + " stopped answering");
 }
 
 void VideoPlayer::OnDisable() {

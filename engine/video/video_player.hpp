@@ -9,6 +9,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/event.hpp"
 #include "engine/core/object.hpp"
+#include "engine/video/playback.hpp"
 
 namespace engine::video {
 
@@ -30,6 +31,8 @@ public:
     bool isLooping = false;
     Handle<VideoSurface> targetSurface;
     float volume = 1;
+    // Real seconds an address may take to open; then it has failed (errorReceived).
+    double networkTimeout = kNetworkTimeout;
 
     // Setting a clip or an address makes it the source and drops what was loaded.
     void SetClip(const VideoClip& c);
@@ -38,12 +41,15 @@ public:
     void Play();
     void Pause();
     void Stop();
-    // Opens the source without playing; false (logged) when it cannot be opened.
+    // Opens the source without playing; false (logged) when it cannot be opened. An address
+    // opens in the background: false while it is opening (isOpening), and a Play asked for
+    // meanwhile starts once it is open; a failure then raises errorReceived from Update.
     bool Prepare();
 
     bool isPlaying() const;
     bool isPaused() const;
     bool isPrepared() const;
+    bool isOpening() const;
     // Frames and time of the loaded video; 0 when nothing is loaded.
     std::uint64_t frameCount() const;
     double frameRate() const;
@@ -65,6 +71,8 @@ public:
     void OnDestroy() override;
 
 private:
+    void Fail(const std::string& reason);
+
     struct State;
     std::unique_ptr<State> state_;
 };

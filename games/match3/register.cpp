@@ -20,16 +20,27 @@ void RegisterMatch3Types() {
 
     Register<Match3Settings>("Zumbalo.Match3.Match3Settings")
         .Field("itemPrefab", &Match3Settings::itemPrefab)
+        // The board is searched pass by pass and its pool holds gridSize² tiles, so it stays
+        // small; scores are 32-bit products of these numbers.
         .Field("gridSize", &Match3Settings::gridSize)
+        .Range(3, 16)
         .Field("itemSize", &Match3Settings::itemSize)
+        .Range(8, 512)
         .Field("items", &Match3Settings::items)
         .Field("startDelayInMilli", &Match3Settings::startDelayInMilli)
+        .Range(0, 60000)
         .Field("gameDurationInSeconds", &Match3Settings::gameDurationInSeconds)
+        .Range(1, 3600)
         .Field("scorePerMatch", &Match3Settings::scorePerMatch)
+        .Range(0, 10000)
         .Field("maxCombo", &Match3Settings::maxCombo)
+        .Range(1, 20)
         .Field("comboDuration", &Match3Settings::comboDuration)
+        .Range(0.1, 60)
         .Field("timeBonusProbability", &Match3Settings::timeBonusProbability)
-        .Field("timeBonus", &Match3Settings::timeBonus);
+        .Range(0, 1)
+        .Field("timeBonus", &Match3Settings::timeBonus)
+        .Range(0, 600);
 
     engine::di::RegisterAssetInstaller<Installer::Match3Installer>("Zumbalo.Match3.Installer.Match3Installer")
         .Field("settings", &Installer::Match3Installer::settings)

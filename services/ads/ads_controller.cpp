@@ -64,6 +64,35 @@ bool AdsController::interstitialShowing() const {
     return net && net->showingInterstitial() != nullptr;
 }
 
+void AdsController::HoldAds(const engine::Component& holder) {
+    const bool wasHeld = adsHeld();
+    for (const auto& h : holders_)
+        if (h.Get() == &holder) return;
+    holders_.emplace_back(&holder);
+    if (wasHeld) return;
+    engine::log::Info("ads held back while {} shows", holder.gameObject().name);
+    if (bannerView) bannerView->Hide();
+    // The one on screen is no longer ours to reach by field: a fresh one was requested as it opened.
+    if (auto showing = Network().showingInterstitial()) showing->Close();
+}
+
+void AdsController::ReleaseAds(const engine::Component& holder) {
+    if (std::erase_if(holders_, [&](const auto& h) { return h.Get() == &holder; }) == 0 || adsHeld()) return;
+    engine::log::Info("ads may show again");
+    if (bannerView && bannerWanted_) bannerView->Show();
+}
+
+bool AdsController::adsHeld() const {
+    std::erase_if(holders_, [](const auto& h) { return !h.Get(); });
+    return !holders_.empty();
+}
+
+bool AdsController::HeldBack(const char* what) const {
+    if (!adsHeld()) return false;
+    engine::log::Info("{} not shown: ads are held back", what);
+    return true;
+}
+
 void AdsController::RequestBanner() {
     adUnitIdBanner = UseTestIds() ? InitializeTestBanner() : InitializeBanner();
     const auto& screen = world().screen();
@@ -73,7 +102,11 @@ void AdsController::RequestBanner() {
     bannerView = ads::BannerView::Create(Network(), adUnitIdBanner, size, ads::AdPosition::Top);
     request = Request();
     bannerView->LoadAd(request);
-    bannerView->Show();
+    bannerWanted_ = true;
+    if (adsHeld())
+        bannerView->Hide();
+    else
+        bannerView->Show();
 }
 
 std::shared_ptr<ads::InterstitialAd> AdsController::MakeInterstitial(bool portrait) {
@@ -109,20 +142,23 @@ void AdsController::RequestInterstitialLandscape() {
 }
 
 void AdsController::ShowInterstitialPortrait() {
+    if (HeldBack("portrait interstitial")) return;
     if (interstitialP && interstitialP->IsLoaded()) interstitialP->Show();
     if (!interstitialP || !interstitialP->IsLoaded()) RequestInterstitialPortrait();
 }
 
 void AdsController::ShowInterstitialLandscape() {
-    if (!interstitialL) return;
+    if (!interstitialL || HeldBack("landscape interstitial")) return;
     if (interstitialL->IsLoaded()) interstitialL->Show();
     if (!interstitialL->IsLoaded()) RequestInterstitialLandscape();
 }
 
 void AdsController::ShowBanner() {
-    if (bannerView) bannerView->Show();
+    bannerWanted_ = true;
+    if (bannerView && !adsHeld()) bannerView->Show();
 }
 void AdsController::HideBanner() {
+    bannerWanted_ = false;
     if (bannerView) bannerView->Hide();
 }
 void AdsController::DestroyBanner() {

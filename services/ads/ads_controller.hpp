@@ -5,6 +5,7 @@
 // Hooks stay inline so the app shell, which only looks this type up, links without us.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
@@ -48,6 +49,14 @@ class AdsController : public engine::Component {
     void BannerCustomPosition(engine::Vec2 adPosition);
 
     engine::sdk::ads::AdRequest Request() const;
+
+    // While any holder holds them (the grown-ups' screens, the rest screen) no ad shows: the
+    // banner hides, a showing interstitial closes and none opens. When the last lets go the
+    // banner comes back if the screens under asked for it meanwhile. A holder that is destroyed
+    // lets go by itself at the next call.
+    void HoldAds(const engine::Component& holder);
+    void ReleaseAds(const engine::Component& holder);
+    bool adsHeld() const;
 
     // The banner is loaded, not hidden and not destroyed: what the child sees.
     bool bannerShown() const;
@@ -93,6 +102,9 @@ class AdsController : public engine::Component {
     // The network of the world the controller woke in, for getters that scene tools also call
     // on a controller that is in no world.
     std::weak_ptr<engine::sdk::ads::OfflineAdNetwork> network_;
+    bool HeldBack(const char* what) const;
+    mutable std::vector<engine::Handle<const engine::Component>> holders_;
+    bool bannerWanted_ = true;
     std::shared_ptr<engine::sdk::ads::InterstitialAd> MakeInterstitial(bool portrait);
     bool UseTestIds() const;
 };

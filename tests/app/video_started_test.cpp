@@ -1,5 +1,11 @@
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
 #include "app/video_commands.hpp"
 #include "tests/app/app_fixture.hpp"
+#include "tests/support/local_server.hpp"
 
 namespace apptest {
 namespace {
@@ -95,6 +101,63 @@ TEST_F(VideoStarted, AnEntryGoneBeforePlayIsSkipped) {
     commands->Play();
     EXPECT_TRUE(player->isPlaying());
     EXPECT_EQ(starts, 0);
+}
+
+// Runs frames until `done` holds or `realLimit` real seconds pass: an address opens in real time.
+template <typename Done>
+void FramesUntil(engine::World& world, Done done, double realLimit) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(realLimit);
+    while (!done() && std::chrono::steady_clock::now() < until) {
+        world.Tick(1.0 / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+TEST_F(VideoStarted, AVideoAtAnAddressIsReportedOnceItHasOpenedAndPlays) {
+    const std::string stream = testsupport::MatroskaCopy(kIntro);
+    ASSERT_FALSE(stream.empty());
+    std::ifstream in(stream, std::ios::binary);
+    testsupport::LocalServer serving(
+        std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+        testsupport::LocalServer::After::Close);
+    testsupport::LocalServer silent;
+    auto* failed = Make("Events")->AddComponent<VideoOpenFailed>();
+    int failures = 0;
+    failed->onFailed.AddListener([&] { ++failures; });
+    player->networkTimeout = media->networkTimeout = 0.5;
+    Frame();
+    enum class Meanwhile { Nothing, PlayAgain, Stop };
+    const struct {
+        const char* what;
+        bool universal;
+        const testsupport::LocalServer& server;
+        Meanwhile meanwhile;
+        int starts, failures;
+    } cases[] = {
+        {"engine player", false, serving, Meanwhile::Nothing, 1, 0},
+        {"package player", true, serving, Meanwhile::Nothing, 1, 0},
+        {"a second tap on play while it opens", false, serving, Meanwhile::PlayAgain, 1, 0},
+        {"stopped while it opens", false, serving, Meanwhile::Stop, 0, 0},
+        {"no answer, engine player", false, silent, Meanwhile::Nothing, 0, 1},
+        {"no answer, package player", true, silent, Meanwhile::Nothing, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        commands->Stop();
+        Frame();
+        starts = failures = 0;
+        commands->useUniversal = c.universal;
+        entry->url = c.server.Address("tcp");
+        Tap();
+        EXPECT_EQ(starts, 0) << "not yet: it is still opening";
+        if (c.meanwhile == Meanwhile::PlayAgain) commands->Play();
+        if (c.meanwhile == Meanwhile::Stop) commands->Stop();
+        FramesUntil(world_, [&] { return starts + failures > 0; }, 2);
+        Frame();
+        EXPECT_EQ(starts, c.starts);
+        EXPECT_EQ(failures, c.failures);
+    }
+    commands->Stop();
 }
 
 }  // namespace

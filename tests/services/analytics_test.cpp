@@ -8,7 +8,6 @@
 #include "services/analytics/firebase_cloud_message.hpp"
 #include "services/analytics/report_score_from_text.hpp"
 #include "services/analytics/report_title_from_text.hpp"
-#include "services/parents/parental_gate.hpp"
 #include "tests/services/services_fixture.hpp"
 
 using namespace zbtest;
@@ -199,7 +198,11 @@ TEST_F(AnalyticsTest, InvalidDomainFailsAtOnceWithTheExplanation) {
     EXPECT_NE(r->error.find("kDynamicLinksDomain is not valid, link shortening will fail."),
               std::string::npos);
     EXPECT_NE(r->error.find('\n'), std::string::npos);
-    EXPECT_TRUE(Logged(r->error));
+    // The log keeps it on one line, its newlines written as escapes.
+    std::string oneLine = r->error;
+    for (auto at = oneLine.find('\n'); at != std::string::npos; at = oneLine.find('\n', at))
+        oneLine.replace(at, 1, "\\n");
+    EXPECT_TRUE(Logged(oneLine));
 }
 
 TEST_F(AnalyticsTest, CloudMessagesAreLoggedWithoutTheToken) {
@@ -299,24 +302,6 @@ TEST_F(AnalyticsTest, TitleShownByAnEntryIsReportedAsItIsNow) {
     report->Report();
     EXPECT_EQ(Events().size(), 2u);
     EXPECT_TRUE(LoggedContaining("Video (0): no title to report"));
-}
-
-TEST_F(AnalyticsTest, ParentalGateOpensOnlyAfterAFullHold) {
-    auto* o = world->CreateObject("Gate");
-    auto* gate = o->AddComponent<ParentalGate>();
-    int passed = 0;
-    gate->onPassed.AddListener([&] { ++passed; });
-    gate->Press();
-    Run(2.9);
-    gate->Release();
-    EXPECT_EQ(passed, 0);
-    gate->Press();
-    Run(1.5);
-    EXPECT_EQ(passed, 0) << "letting go starts over";
-    Run(1.6);
-    EXPECT_EQ(passed, 1);
-    Run(4);
-    EXPECT_EQ(passed, 1) << "one hold, one pass";
 }
 
 }  // namespace

@@ -1,10 +1,18 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/core/atomic_file.hpp"
 #include "engine/core/event.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/paths.hpp"
 #include "engine/core/stored_settings.hpp"
 
@@ -44,14 +52,35 @@ TEST(StoredSettings, ValuesSurviveAReload) {
     EXPECT_EQ(files, 1);
 }
 
-TEST(StoredSettings, UnreadableFileStartsEmptyAndIsReplacedOnTheNextSave) {
-    TempDir dir;
-    const std::string file = (dir.path / "settings.json").string();
-    std::ofstream(file) << "{ not json";
-    engine::StoredSettings s(file);
-    EXPECT_FALSE(s.HasKey("TopScore"));
-    s.SetInt("TopScore", 3);
-    EXPECT_EQ(engine::StoredSettings(file).GetInt("TopScore"), 3);
+TEST(StoredSettings, UnreadableFileIsKeptAsideAndNeverOverwritten) {
+    const std::string good = R"({"TopScore": {"type": "int", "value": 2000000000}})";
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"one stray byte", good.substr(0, 20) + "\x01" + good.substr(20)},
+        {"cut short", good.substr(0, good.size() - 3)},
+        {"not an object", "[1, 2, 3]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string file = (dir.path / "settings.json").string();
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        std::vector<std::string> errors;
+        const int listener = engine::log::AddListener([&](engine::log::Level level, std::string_view line) {
+            if (level == engine::log::Level::Error) errors.emplace_back(line);
+        });
+        engine::StoredSettings s(file);
+        engine::log::RemoveListener(listener);
+        EXPECT_FALSE(s.HasKey("TopScore"));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(file + ".unreadable"), std::string::npos) << errors[0];
+        s.SetInt("TopScore", 3);
+        EXPECT_EQ(engine::StoredSettings(file).GetInt("TopScore"), 3);
+        EXPECT_EQ(engine::ReadFile(file + ".unreadable"), c.bytes)
+            << "what the child earned can be recovered";
+    }
 }
 
 TEST(AtomicFile, WriteReplacesWholeAndReadRefusesOversizedFiles) {
@@ -62,6 +91,53 @@ TEST(AtomicFile, WriteReplacesWholeAndReadRefusesOversizedFiles) {
     EXPECT_EQ(*engine::ReadFile(file), std::string("second\0x", 8));
     EXPECT_FALSE(engine::ReadFile(file, 4).has_value());
     EXPECT_FALSE(engine::ReadFile((dir.path / "none").string()).has_value());
+}
+
+TEST(AtomicFile, TheNextSaveRemovesWhatAKilledSaveLeftButNotALiveWritersFile) {
+    TempDir dir;
+    const auto path = [&](const char* name) { return (dir.path / name).string(); };
+    // Left by saves that were killed: nobody holds them.
+    std::ofstream(path(".Highscore.sav.tmpAb12Cd")) << "torn";
+    std::ofstream(path(".DataGame.xml.tmpZz99Yy")) << "torn";
+    // Held by a writer still at work.
+    std::ofstream(path(".settings.json.tmpLive01")) << "half";
+    const int live = ::open(path(".settings.json.tmpLive01").c_str(), O_RDONLY);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+    // Not temporary files of a save.
+    std::ofstream(path("notes.tmp")) << "mine";
+    std::ofstream(path(".short.tmp1")) << "mine";
+
+    ASSERT_TRUE(engine::WriteFileAtomic(path("Highscore.sav"), "whole"));
+    EXPECT_FALSE(fs::exists(path(".Highscore.sav.tmpAb12Cd")));
+    EXPECT_FALSE(fs::exists(path(".DataGame.xml.tmpZz99Yy"))) << "the whole folder is cleaned";
+    EXPECT_TRUE(fs::exists(path(".settings.json.tmpLive01")));
+    EXPECT_TRUE(fs::exists(path("notes.tmp")));
+    EXPECT_TRUE(fs::exists(path(".short.tmp1")));
+    ::close(live);
+    ASSERT_TRUE(engine::WriteFileAtomic(path("Highscore.sav"), "again"));
+    EXPECT_FALSE(fs::exists(path(".settings.json.tmpLive01"))) << "its writer is gone now";
+}
+
+TEST(AtomicFile, WritersInOneFolderNeverRemoveEachOthersFiles) {
+    TempDir dir;
+    std::atomic<int> failures{0};
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 4; ++t)
+        writers.emplace_back([&, t] {
+            const std::string file = (dir.path / ("file" + std::to_string(t))).string();
+            const std::string bytes(64 * 1024, static_cast<char>('a' + t));
+            for (int i = 0; i < 200; ++i)
+                if (!engine::WriteFileAtomic(file, bytes)) ++failures;
+        });
+    for (auto& w : writers) w.join();
+    EXPECT_EQ(failures.load(), 0);
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(dir.path)) {
+        ++files;
+        EXPECT_EQ(e.path().filename().string().rfind('.', 0), std::string::npos) << e.path();
+    }
+    EXPECT_EQ(files, 4);
 }
 
 TEST(AtomicFile, MoveAsideKeepsEveryUnreadableCopyUnderAFreeName) {

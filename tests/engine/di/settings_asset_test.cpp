@@ -16,6 +16,11 @@ struct Tuning {
     float duration = 60;
     std::string label = "default";
     std::vector<int> weights;
+    int count = 4;  // no range: any number that fits
+};
+struct Installer {
+    Tuning tuning;
+    double speed = 1.5;
 };
 class Widget : public engine::Component {};
 
@@ -26,9 +31,16 @@ struct SettingsAssets : testing::Test {
         di::RegisterDiTypes();
         meta::Register<Tuning>("Tuning")
             .Field("gridSize", &Tuning::gridSize)
+            .Range(3, 16)
             .Field("duration", &Tuning::duration)
+            .Range(1, 600)
             .Field("label", &Tuning::label)
-            .Field("weights", &Tuning::weights);
+            .Field("weights", &Tuning::weights)
+            .Field("count", &Tuning::count);
+        meta::Register<Installer>("Installer")
+            .Field("tuning", &Installer::tuning)
+            .Field("speed", &Installer::speed)
+            .Range(0.5, 4);
         meta::Register<Widget, engine::Component>("Widget");
     }
 };
@@ -115,6 +127,55 @@ TEST_F(SettingsAssets, BadFieldsAreReportedAndTheOthersStillLoad) {
     EXPECT_TRUE(std::any_of(e.begin(), e.end(), [](const std::string& m) {
         return m.find("Tuning.duration") == 0;
     })) << "the listed error names the field";
+}
+
+TEST_F(SettingsAssets, NumbersOutsideTheirRangeAreReportedAndKeepTheDefault) {
+    const struct {
+        const char* fields;
+        const char* error;  // the field named, the value given
+        int gridSize, count;
+        float duration;
+        double speed;
+    } cases[] = {
+        {R"({"tuning": {"gridSize": 5, "duration": 30}, "speed": 4})", nullptr, 5, 4, 30, 4},
+        {R"({"tuning": {"gridSize": 3, "duration": 1}, "speed": 0.5})", nullptr, 3, 4, 1, 0.5},
+        {R"({"tuning": {"gridSize": 1000}})", "Installer.tuning.gridSize = 1000 is outside the range 3 to 16",
+         7, 4, 60, 1.5},
+        {R"({"tuning": {"gridSize": 46341, "count": 9}})", "Installer.tuning.gridSize = 46341", 7, 9, 60,
+         1.5},
+        {R"({"tuning": {"gridSize": -2}})", "Installer.tuning.gridSize = -2", 7, 4, 60, 1.5},
+        {R"({"tuning": {"duration": 0.5}})", "Installer.tuning.duration = 0.5", 7, 4, 60, 1.5},
+        {R"({"speed": 1e9})", "Installer.speed = 1000000000.0 is outside", 7, 4, 60, 1.5},
+        {R"({"tuning": {"count": 10000000000}})",
+         "Installer.tuning.count = 10000000000 does not fit in a field of type int", 7, 4, 60, 1.5},
+        {R"({"tuning": {"count": -3000000000}})", "Installer.tuning.count = -3000000000 does not fit", 7, 4,
+         60, 1.5},
+        {R"({"tuning": {"duration": 1e300}})",
+         "Installer.tuning.duration = 1e+300 does not fit in a field of type float", 7, 4, 60, 1.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fields);
+        const std::string path =
+            assets.Write("Installer", std::string(R"({"type": "Installer", "fields": )") + c.fields + "}");
+        LogCapture log;
+        meta::SettingsAsset asset = meta::LoadSettingsAsset("Installer");
+        ASSERT_TRUE(asset);
+        const Installer* i = asset.As<Installer>();
+        ASSERT_NE(i, nullptr);
+        EXPECT_EQ(i->tuning.gridSize, c.gridSize);
+        EXPECT_EQ(i->tuning.count, c.count);
+        EXPECT_FLOAT_EQ(i->tuning.duration, c.duration);
+        EXPECT_DOUBLE_EQ(i->speed, c.speed);
+        if (c.error) {
+            EXPECT_TRUE(log.HasError({path, c.error, "the default"}))
+                << "log: " << (log.lines.empty() ? "" : log.lines.back().second);
+            // A number that does not fit its type is also refused by the field's own reader.
+            EXPECT_GE(asset.errors().size(), 1u);
+            EXPECT_LE(asset.errors().size(), 2u);
+        } else {
+            EXPECT_EQ(log.ErrorCount(), 0);
+        }
+    }
 }
 
 TEST_F(SettingsAssets, AskingForAnotherTypeGivesNullAndALogLine) {

@@ -1,11 +1,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/core/errors.hpp"
 #include "tests/engine/sdk/sdk_fixture.hpp"
@@ -85,6 +88,39 @@ TEST_F(CrashTest, CollectionSwitchStopsReportsAndIsKeptAcrossRuns) {
     crash::SetCollectionEnabled(true);
     crash::LogException("E", "written");
     EXPECT_EQ(crash::ReadReports(crash::ReportsFolder()).size(), 1u);
+}
+
+TEST_F(CrashTest, OnlyTheNewestReportsAreKept) {
+    const std::string folder = dataFolder + "/crashes";
+    ASSERT_TRUE(engine::MakeDirectories(folder));
+    // Reports of earlier runs, oldest first, of every kind; and a file that is not a report.
+    const char* earlier[] = {"fatal-1000-77.json",       "non-fatal-2000-0001.json",
+                             "unhandled-3000-0002.json", "unhandled-4000-0003.json",
+                             "fatal-5000-78.json",       "non-fatal-6000-0001.json"};
+    for (const char* name : earlier)
+        ASSERT_TRUE(
+            engine::WriteFileAtomic(folder + "/" + name, R"({"kind": "unhandled", "message": "old"})"));
+    ASSERT_TRUE(engine::WriteFileAtomic(folder + "/notes.txt", "mine"));
+    const auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(folder)) out.push_back(e.path().filename());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+
+    crash::SetReportLimit(4);
+    crash::Install(dataFolder);
+    EXPECT_EQ(crash::reportsFoundAtStart(), 4) << "the oldest are gone before the start reads them";
+    EXPECT_EQ(names(),
+              (std::vector<std::string>{"fatal-5000-78.json", "non-fatal-6000-0001.json", "notes.txt",
+                                        "unhandled-3000-0002.json", "unhandled-4000-0003.json"}));
+    crash::LogException("E", "new one");
+    crash::LogException("E", "new two");
+    const auto reports = crash::ReadReports(folder);
+    ASSERT_EQ(reports.size(), 4u);
+    EXPECT_EQ(reports[2].message, "new one");
+    EXPECT_EQ(reports[3].message, "new two");
+    EXPECT_TRUE(std::filesystem::exists(folder + "/notes.txt"));
 }
 
 TEST_F(CrashTest, UnreadableReportIsSkippedNotFatal) {

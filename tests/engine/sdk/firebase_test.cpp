@@ -1,8 +1,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/engine/sdk/sdk_fixture.hpp"
@@ -46,6 +48,22 @@ TEST_F(FirebaseTest, EventsAreAppendedOneJsonObjectPerLine) {
     const json b = json::parse(got[1]);
     EXPECT_EQ(b["params"]["score"], 3);
     EXPECT_TRUE(b["params"]["score"].is_number_integer());
+}
+
+TEST_F(FirebaseTest, TheEventsFileKeepsTheNewestEventsWithinItsLimit) {
+    analytics::SetEventsFileLimit(2000);
+    for (int i = 0; i < 200; ++i) analytics::LogEvent("e" + std::to_string(i), "n", std::int64_t{i});
+    EXPECT_LE(std::filesystem::file_size(analytics::EventsFilePath()), 2000u);
+    const auto got = FileLines(analytics::EventsFilePath());
+    ASSERT_GT(got.size(), 5u);
+    int previous = -1;
+    for (const auto& line : got) {
+        const json e = json::parse(line);  // whole events only
+        EXPECT_GT(e["params"]["n"].get<int>(), previous);
+        previous = e["params"]["n"].get<int>();
+    }
+    EXPECT_EQ(previous, 199) << "the newest event is kept";
+    EXPECT_TRUE(LoggedContaining("the oldest events were dropped"));
 }
 
 TEST_F(FirebaseTest, TornLastLineFromACrashDoesNotSpoilTheNextEvent) {
@@ -169,6 +187,36 @@ TEST_F(FirebaseTest, MessagingHandsOutATokenAndHeldMessages) {
     Settle();
     EXPECT_EQ(token.size(), 64u);
     EXPECT_EQ(from, std::vector<std::string>{"news"});
+}
+
+// A figure of /proc/self/status: "VmSize" is the address space in kB, where a finished thread
+// that was never joined keeps its stack mapped; "Threads" counts the live ones.
+long ProcessStatus(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1));
+    return -1;
+}
+
+TEST_F(FirebaseTest, ManyDependencyChecksKeepTheAddressSpaceBounded) {
+    // One check per load of the main scene; a thousand loads must not cost a thousand stacks.
+    const auto check = [] {
+        bool answered = false;
+        CheckAndFixDependenciesAsync([&](DependencyStatus) { answered = true; });
+        while (!answered) {
+            std::this_thread::yield();
+            DrainMainLoop();
+        }
+    };
+    // The first job starts the worker: its stack and its malloc arena are a one-off cost.
+    check();
+    const long before = ProcessStatus("VmSize");
+    const long threads = ProcessStatus("Threads");
+    ASSERT_GT(before, 0);
+    for (int i = 0; i < 1000; ++i) check();
+    EXPECT_LT(ProcessStatus("VmSize") - before, 64 * 1024) << "kB of address space gained";
+    EXPECT_LE(ProcessStatus("Threads"), threads);
 }
 
 }  // namespace

@@ -1,19 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
 #include "app/register.hpp"
 #include "engine/audio/audio_source.hpp"
+#include "engine/core/log.hpp"
 #include "engine/di/installer.hpp"
 #include "engine/fx/register.hpp"
 #include "engine/meta/codec.hpp"
+#include "engine/meta/json_codec.hpp"
+#include "engine/meta/settings_asset.hpp"
 #include "engine/scene/lint.hpp"
 #include "engine/ui/widgets.hpp"
+#include "games/match3/installer.hpp"
 #include "games/match3/register.hpp"
+#include "services/register.hpp"
 
 namespace {
 
@@ -28,6 +35,7 @@ TEST(Match3SceneData, LintsClean) {
     engine::audio::RegisterAudioTypes();
     engine::di::RegisterDiTypes();
     RegisterAppTypes();
+    RegisterServicesTypes();
     RegisterMatch3Types();
     const fs::path assets = ZB_TEST_ASSETS;
     const fs::path root = fs::temp_directory_path() / ("zb-m3-lint-" + std::to_string(::getpid()));
@@ -45,6 +53,46 @@ TEST(Match3SceneData, LintsClean) {
     EXPECT_EQ(report, "");
     std::error_code ec;
     fs::remove_all(root, ec);
+}
+
+// The installer asset as shipped, with numbers that would freeze the board or overflow it.
+TEST(Match3SceneData, InstallerNumbersOutsideTheirRangeKeepTheDefaults) {
+    engine::meta::RegisterCoreTypes();
+    engine::di::RegisterDiTypes();
+    RegisterMatch3Types();
+    const fs::path file = fs::temp_directory_path() / ("zb-m3-range-" + std::to_string(::getpid()) + ".json");
+    std::ifstream in(fs::path(ZB_TEST_ASSETS) / "settings/Match3Installer.json");
+    nlohmann::json asset = nlohmann::json::parse(in);
+    auto& settings = asset["fields"]["settings"];
+    settings["gridSize"] = 1000;
+    settings["itemSize"] = 46341;
+    settings["timeBonusProbability"] = 1.5;
+    settings["maxCombo"] = 5;  // a sound value stays
+    { std::ofstream(file) << asset.dump(); }
+
+    std::vector<std::string> errors;
+    const int listener = engine::log::AddListener([&](engine::log::Level level, std::string_view line) {
+        if (level == engine::log::Level::Error) errors.emplace_back(line);
+    });
+    engine::meta::SettingsAsset loaded = engine::meta::LoadSettingsAsset(file.string());
+    engine::log::RemoveListener(listener);
+    fs::remove(file);
+    ASSERT_TRUE(loaded);
+    const auto* installer = loaded.As<Zumbalo::Match3::Installer::Match3Installer>();
+    ASSERT_NE(installer, nullptr);
+    EXPECT_EQ(installer->settings.gridSize, 7);
+    EXPECT_EQ(installer->settings.itemSize, 128);
+    EXPECT_FLOAT_EQ(installer->settings.timeBonusProbability, 0.05f);
+    EXPECT_EQ(installer->settings.maxCombo, 5);
+    EXPECT_EQ(installer->settings.items.size(), 6u) << "the rest of the asset loads";
+    ASSERT_EQ(errors.size(), 3u);
+    for (const char* field :
+         {"settings.gridSize = 1000", "settings.itemSize = 46341", "settings.timeBonusProbability"}) {
+        const bool named = std::any_of(errors.begin(), errors.end(), [&](const std::string& e) {
+            return e.find(file.string()) == 0 && e.find(field) != std::string::npos;
+        });
+        EXPECT_TRUE(named) << field;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,25 @@
+#include "services/parents/parents_store.hpp"
+
+#include <algorithm>
+
+#include "engine/core/stored_settings.hpp"
+
+namespace parents {
+
+bool IsLimitChoice(int minutes) {
+    return std::find(std::begin(kLimitChoices), std::end(kLimitChoices), minutes) != std::end(kLimitChoices);
+}
+
+DailyLimit DailyLimit::Load(const engine::StoredSettings& store, const engine::Date& day) {
+    DailyLimit limit;
+    const int minutes = store.GetInt(keys::kLimitMinutes, 0);
+    // A value the corner never writes (a damaged or foreign file) reads as no limit.
+    limit.minutes = IsLimitChoice(minutes) ? minutes : 0;
+    const std::string today = day.ToString();
+    if (store.GetString(keys::kExtraDay) == today)
+        limit.extraMinutes = std::clamp(store.GetInt(keys::kExtraMinutes, 0), 0, 24 * 60);
+    limit.lifted = store.GetString(keys::kLiftedDay) == today;
+    return limit;
+}
+
+}  // namespace parents

@@ -1,0 +1,43 @@
+#pragma once
+// What the parents' corner keeps in the app's stored settings, each value saved the moment it
+// changes. The keys are the parents' own: erasing the games' progress never touches them.
+#include <string>
+
+#include "engine/core/calendar.hpp"
+
+namespace engine {
+class StoredSettings;
+}
+
+namespace parents {
+
+namespace keys {
+inline constexpr const char* kLimitMinutes = "ParentsLimitMinutes";
+inline constexpr const char* kExtraMinutes = "ParentsExtraMinutes";
+inline constexpr const char* kExtraDay = "ParentsExtraDay";
+inline constexpr const char* kLiftedDay = "ParentsLiftedDay";
+inline constexpr const char* kPlayLog = "ParentsPlayLog";
+inline constexpr const char* kMusic = "ParentsMusic";
+inline constexpr const char* kEffects = "ParentsEffects";
+}  // namespace keys
+
+// The daily limit as it stands on one day.
+struct DailyLimit {
+    int minutes = 0;       // 0: no limit
+    int extraMinutes = 0;  // granted by a grown-up for this day
+    bool lifted = false;   // lifted by a grown-up for this day
+
+    bool active() const { return minutes > 0 && !lifted; }
+    // Seconds of use allowed on the day; meaningless unless active.
+    double allowedSeconds() const { return (minutes + extraMinutes) * 60.0; }
+    bool ReachedBy(double playedSeconds) const { return active() && playedSeconds >= allowedSeconds(); }
+
+    // The limit on `day`: what was granted or lifted on another day no longer counts.
+    static DailyLimit Load(const engine::StoredSettings& store, const engine::Date& day);
+};
+
+// The choices the corner offers, in minutes (0 is no limit).
+inline constexpr int kLimitChoices[] = {0, 15, 30, 60};
+bool IsLimitChoice(int minutes);
+
+}  // namespace parents

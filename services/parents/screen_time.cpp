@@ -1,0 +1,220 @@
+#include "services/parents/screen_time.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/stored_settings.hpp"
+#include "engine/core/world.hpp"
+#include "services/ads/ads_controller.hpp"
+#include "services/parents/between_rounds.hpp"
+
+namespace {
+
+// Only this week is ever shown; a little more is kept so a clock set back a few days still adds up.
+constexpr int kDaysKept = 14;
+
+}  // namespace
+
+ScreenTime::~ScreenTime() {
+    if (unsaved_ > 0) Save();
+}
+
+void ScreenTime::Start() {
+    today_ = world().wallClock().Now().date;
+    ledger_ = parents::PlayLedger::Parse(world().settings().GetString(parents::keys::kPlayLog));
+    limit_ = parents::DailyLimit::Load(world().settings(), today_);
+    if (auto* rest = restScreen.Get()) rest->SetActive(false);
+    started_ = true;
+    // Nothing is under way at start: a day already used up rests at once.
+    Decide();
+}
+
+void ScreenTime::Update() {
+    const engine::LocalTime now = world().wallClock().Now();
+    if (now.date != today_) {
+        // The part of this frame before midnight still belongs to the old day.
+        Count();
+        Save();
+        engine::log::Info("screen time: a new day, {}", now.date.ToString());
+        today_ = now.date;
+        limit_ = parents::DailyLimit::Load(world().settings(), today_);
+    } else {
+        Count();
+    }
+    Decide();
+}
+
+void ScreenTime::OnDisable() {
+    // Never before the day was read: an empty ledger must not overwrite the saved one.
+    if (started_) Save();
+    HoldAds(false);
+}
+
+void ScreenTime::Count() {
+    if (state_ == State::Resting || ParentsScreenShown()) return;
+    const double dt = world().time().unscaledDeltaTime;
+    ledger_.Add(world().wallClock().Now(), dt);
+    unsaved_ += dt;
+    if (unsaved_ >= saveEvery) Save();
+}
+
+bool ScreenTime::ParentsScreenShown() const {
+    return std::any_of(parentsScreens.begin(), parentsScreens.end(),
+                       [](const auto& s) { return s && s->activeInHierarchy(); });
+}
+
+double ScreenTime::playedToday() const { return ledger_.SecondsOn(today_); }
+double ScreenTime::playedThisWeek() const { return ledger_.SecondsInWeekOf(today_); }
+
+std::string ScreenTime::stateName() const {
+    switch (state_) {
+        case State::Free:
+            return "free";
+        case State::WindingDown:
+            return "windingDown";
+        case State::Resting:
+            return "resting";
+    }
+    return "free";
+}
+
+void ScreenTime::Decide() {
+    const bool reached = limit_.ReachedBy(playedToday());
+    switch (state_) {
+        case State::Free:
+            if (!reached) return;
+            state_ = State::WindingDown;
+            finishedSince_ = -1;
+            engine::log::Info("screen time: today's {} minutes are used up; what is under way finishes first",
+                              limit_.minutes + limit_.extraMinutes);
+            HoldAds(true);
+            Save();
+            [[fallthrough]];
+        case State::WindingDown:
+            if (!reached) {
+                state_ = State::Free;
+                HoldAds(false);
+                engine::log::Info("screen time: more time today, play goes on");
+                return;
+            }
+            if (!UnderWay()) StartRest();
+            return;
+        case State::Resting:
+            if (!reached) {
+                EndRest();
+                return;
+            }
+            // Nothing runs under the rest screen, not even a game whose load was already on its way.
+            LeaveGames();
+            return;
+    }
+}
+
+std::vector<engine::Scene*> ScreenTime::GameScenes() const {
+    std::vector<engine::Scene*> games;
+    const engine::Scene* own = gameObject().scene();
+    for (const auto& s : world().scenes()) {
+        engine::Scene* scene = s.get();
+        if (scene == own || scene == &world().persistentScene() || !scene->isLoaded()) continue;
+        // One already on its way out is left.
+        if (world().GetScene(scene->name()) != scene) continue;
+        games.push_back(scene);
+    }
+    return games;
+}
+
+bool ScreenTime::UnderWay() {
+    for (const auto& a : activities)
+        if (a && a->activeInHierarchy()) return true;
+    const auto games = GameScenes();
+    bool playing = false;
+    for (engine::Scene* scene : games) {
+        bool between = false;
+        for (const auto& root : scene->roots())
+            if (root->GetComponentInChildren<BetweenRounds>()) between = true;
+        playing = playing || !between;
+    }
+    if (games.empty() || playing) {
+        finishedSince_ = -1;
+        return playing;
+    }
+    // Let the child see how the game ended before the rest screen comes.
+    const double now = world().time().unscaledTime;
+    if (finishedSince_ < 0) finishedSince_ = now;
+    return now - finishedSince_ < finishedGameGrace;
+}
+
+void ScreenTime::LeaveGames() {
+    for (engine::Scene* scene : GameScenes()) {
+        engine::log::Info("screen time: {} closes for the rest", scene->name());
+        world().UnloadSceneAsync(scene->name());
+    }
+}
+
+void ScreenTime::StartRest() {
+    state_ = State::Resting;
+    engine::log::Info("screen time: rest until tomorrow ({} s played today)", static_cast<long>(playedToday()));
+    LeaveGames();
+    if (auto* rest = restScreen.Get()) rest->SetActive(true);
+    HoldAds(true);
+    onRest.Invoke();
+    Save();
+}
+
+void ScreenTime::EndRest() {
+    state_ = State::Free;
+    engine::log::Info("screen time: the rest is over");
+    if (auto* rest = restScreen.Get()) rest->SetActive(false);
+    HoldAds(false);
+    onRestEnded.Invoke();
+}
+
+void ScreenTime::HoldAds(bool hold) {
+    auto* ads = world().FindObjectOfType<AdsController>();
+    if (!ads) return;
+    if (hold)
+        ads->HoldAds(*this);
+    else
+        ads->ReleaseAds(*this);
+}
+
+void ScreenTime::Save() {
+    unsaved_ = 0;
+    ledger_.ForgetBefore(today_.AddDays(-kDaysKept));
+    const std::string text = ledger_.Serialize();
+    if (world().settings().GetString(parents::keys::kPlayLog) != text)
+        world().settings().SetString(parents::keys::kPlayLog, text);
+}
+
+void ScreenTime::SetLimitMinutes(int minutes) {
+    if (!parents::IsLimitChoice(minutes)) {
+        engine::log::Error("screen time: {} minutes is not a limit the corner offers", minutes);
+        return;
+    }
+    world().settings().SetInt(parents::keys::kLimitMinutes, minutes);
+    limit_ = parents::DailyLimit::Load(world().settings(), today_);
+    engine::log::Info("screen time: daily limit {}", minutes ? std::to_string(minutes) + " minutes" : "off");
+    Decide();
+}
+
+void ScreenTime::AddQuarterHour() {
+    if (!limit_.active()) return;
+    // Fifteen minutes from now: time already run past the limit is not held against them.
+    const int playedMinutes = static_cast<int>(std::ceil(playedToday() / 60));
+    const int allowed = std::max(limit_.minutes + limit_.extraMinutes, playedMinutes) + 15;
+    world().settings().SetString(parents::keys::kExtraDay, today_.ToString());
+    world().settings().SetInt(parents::keys::kExtraMinutes, std::min(allowed - limit_.minutes, 24 * 60));
+    limit_ = parents::DailyLimit::Load(world().settings(), today_);
+    engine::log::Info("screen time: {} minutes today", limit_.minutes + limit_.extraMinutes);
+    Decide();
+}
+
+void ScreenTime::LiftLimitToday() {
+    world().settings().SetString(parents::keys::kLiftedDay, today_.ToString());
+    limit_ = parents::DailyLimit::Load(world().settings(), today_);
+    engine::log::Info("screen time: no limit for the rest of {}", today_.ToString());
+    Decide();
+}
