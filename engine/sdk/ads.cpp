@@ -212,7 +212,7 @@ void OfflineAdNetwork::ClearShowing(const InterstitialAd* ad) {
     closePressed_ = bodyPressed_ = false;
 }
 
-// Creatives take turns rather than being drawn at random: the app's generator belongs to the
+// Creatives take turns rather than being drawn at random: the world's generator belongs to the
 // games, and a seeded run must not change with the ads it happens to get.
 std::string OfflineAdNetwork::PickCreative(const std::vector<std::string>& list, int& index) {
     if (list.empty()) return {};
