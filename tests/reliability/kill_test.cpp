@@ -9,6 +9,7 @@
 // Prints the figures for each kind and exits non-zero when any kill left a wrong file. A failed
 // kind keeps its folder for a look; the others are removed.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -87,6 +88,7 @@ class Writer {
         ::close(reports[1]);
         go_ = go[1];
         reports_ = reports[0];
+        ::fcntl(reports_, F_SETFL, O_NONBLOCK);
         if (spawned != 0) {
             pid_ = -1;
             error = "cannot start " + options.child + ": " + std::strerror(spawned);
@@ -95,17 +97,22 @@ class Writer {
         return true;
     }
 
-    // The next line the writer wrote; false once it is gone and all it wrote is read.
-    bool ReadLine(std::string& line) {
+    // The next line the writer wrote; false once it is gone and all it wrote is read. Spinning
+    // instead of waiting sees the line within a microsecond of its writing.
+    bool ReadLine(std::string& line, bool spin = false) {
         for (;;) {
             if (const auto end = buffer_.find('\n'); end != std::string::npos) {
                 line = buffer_.substr(0, end);
                 buffer_.erase(0, end + 1);
                 return true;
             }
+            if (!spin) {
+                pollfd ready{reports_, POLLIN, 0};
+                if (::poll(&ready, 1, -1) < 0 && errno != EINTR) return false;
+            }
             char chunk[4096];
             const ssize_t n = ::read(reports_, chunk, sizeof chunk);
-            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
             if (n <= 0) return false;
             buffer_.append(chunk, static_cast<std::size_t>(n));
         }
@@ -252,7 +259,8 @@ class KindRun {
     // A delay spread evenly over the orders of magnitude from a microsecond to a few saves.
     std::chrono::nanoseconds PickDelay(std::int64_t saveNanos) {
         const double shortest = 1e3;
-        const double longest = std::max(2e6, 3.0 * static_cast<double>(saveNanos));
+        // A save held up by a busy disk must not stretch the run by seconds a kill.
+        const double longest = std::clamp(3.0 * static_cast<double>(saveNanos), 2e6, 50e6);
         std::uniform_real_distribution<double> exponent(std::log(shortest), std::log(longest));
         return std::chrono::nanoseconds(static_cast<std::int64_t>(std::exp(exponent(random_))));
     }
@@ -290,8 +298,11 @@ class KindRun {
 
         const auto delay = PickDelay(progress.firstSaveNanos);
         figures_.longestDelayMs = std::max(figures_.longestDelayMs, delay.count() / 1e6);
-        const auto deadline = Clock::now() + delay;
         if (!writer.Go()) return Fail(when + ": the writer is gone before the go");
+        // The delay counts from the moment the next save begins, not from the go: the writer
+        // takes a while to wake, and a kill before it does would test nothing.
+        while (progress.begun == first && writer.ReadLine(line, true)) progress.Take(line);
+        const auto deadline = Clock::now() + delay;
         // Spinning: a sleep would wake far too late for the shortest delays.
         while (Clock::now() < deadline) {
         }
@@ -305,7 +316,7 @@ class KindRun {
         const bool inside = progress.begun > progress.ended;
         if (inside) ++figures_.insideSave;
         if (!Temporaries(when).empty()) ++figures_.leftTemporary;
-        const auto held = Holds(when + " (" + std::to_string(delay.count() / 1000) + " us after the go)",
+        const auto held = Holds(when + " (" + std::to_string(delay.count() / 1000) + " us into a save)",
                                 progress.ended, progress.begun);
         if (!held) return;
         if (inside && *held == progress.begun) ++figures_.newAlreadyThere;
@@ -382,10 +393,12 @@ int main(int argc, char** argv) {
             static_cast<std::uint64_t>(std::find(names.begin(), names.end(), name) - names.begin());
         const Figures f = KindRun(*options, name, number).Run();
         std::printf(
-            "%-8s %d kills: %d inside a save (%d left a temporary file, %d after the new file was in "
-            "place), %d between saves; %d failures; delays up to %.2f ms, first saves up to %.2f ms\n",
-            name.c_str(), f.kills, f.insideSave, f.leftTemporary, f.newAlreadyThere, f.kills - f.insideSave,
-            f.failures, f.longestDelayMs, f.slowestFirstSaveMs);
+            "%-8s %d kills: %d inside a save (%d before its temporary file, %d while it was there, %d "
+            "after the new file was in place), %d between saves; %d failures; delays up to %.2f ms, "
+            "first saves up to %.2f ms\n",
+            name.c_str(), f.kills, f.insideSave, f.insideSave - f.leftTemporary - f.newAlreadyThere,
+            f.leftTemporary, f.newAlreadyThere, f.kills - f.insideSave, f.failures, f.longestDelayMs,
+            f.slowestFirstSaveMs);
         std::fflush(stdout);
         failures += f.failures;
     }
