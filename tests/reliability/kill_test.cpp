@@ -1,5 +1,6 @@
 // The kill test: starts a writer of one kind of save file (kill_test_child), lets it save
-// version after version, kills it with SIGKILL at a random moment and checks what it left:
+// version after version, kills it with SIGKILL a random delay after it begins a save (from a
+// microsecond to a few saves' time, seeded) and checks what it left:
 // - the file reads back through the game's own reader as the last version the writer finished
 //   or the one it had begun, nothing else, and nothing is moved aside;
 // - once the next writer's first save has run, no temporary file of an atomic write is left.
