@@ -71,6 +71,20 @@ struct VideoDecoder::Reader {
     bool armed = false;
     Clock::time_point deadline{};
     bool stalled = false;
+    std::atomic<std::int64_t>* readingSince = nullptr;
+
+    bool cancelled() const { return waits.cancel && waits.cancel->load(); }
+
+    // Marks the time a read or seek spends waiting, for a caller on another thread.
+    struct Reading {
+        std::atomic<std::int64_t>* since;
+        explicit Reading(std::atomic<std::int64_t>* s) : since(s) {
+            if (since) since->store(std::max<std::int64_t>(1, Clock::now().time_since_epoch().count()));
+        }
+        ~Reading() {
+            if (since) since->store(0);
+        }
+    };
 
     static int Interrupted(void* opaque) {
         auto* r = static_cast<Reader*>(opaque);
@@ -142,11 +156,15 @@ struct VideoDecoder::Reader {
                 break;
             }
             if (!opening) Arm(waits.readSeconds);
-            ret = av_read_frame(format, packet);
+            {
+                const Reading reading(readingSince);
+                ret = av_read_frame(format, packet);
+            }
             if (ret < 0) {
                 // End of file (or a read error, which ends the stream the same way): drain. A
-                // stream that stopped answering is reported by the player.
-                if (ret != AVERROR_EOF && !stalled) LogOnce(path, ret);
+                // stream that stopped answering is reported by the player; a cancelled read
+                // belongs to a video being closed.
+                if (ret != AVERROR_EOF && !stalled && !cancelled()) LogOnce(path, ret);
                 avcodec_send_packet(codec, nullptr);
                 flushing = true;
                 continue;
@@ -164,13 +182,18 @@ struct VideoDecoder::Reader {
     // Goes back to the key frame at or before `timestamp` (in the stream's time base).
     bool Seek(std::int64_t timestamp, const std::string& path) {
         if (!opening) Arm(waits.readSeconds);
-        int ret = av_seek_frame(format, stream->index, timestamp, AVSEEK_FLAG_BACKWARD);
-        if (ret < 0)
-            ret = av_seek_frame(format, stream->index, timestamp, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
+        int ret = 0;
+        {
+            const Reading reading(readingSince);
+            ret = av_seek_frame(format, stream->index, timestamp, AVSEEK_FLAG_BACKWARD);
+            if (ret < 0)
+                ret = av_seek_frame(format, stream->index, timestamp, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
+        }
         avcodec_flush_buffers(codec);
         flushing = false;
         ended = false;
         if (ret < 0) {
+            if (cancelled()) return false;
             log::Error("video {}: seek failed: {}", path, AvErrorText(ret));
             return false;
         }
@@ -340,13 +363,22 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& path, Audio 
     return d;
 }
 
-void VideoDecoder::SetReadWait(double seconds) {
+void VideoDecoder::SetReadWait(double seconds, std::shared_ptr<const std::atomic<bool>> cancel) {
     for (Reader* r : {picture_.get(), sound_.get()}) {
         if (!r) continue;
         r->waits.readSeconds = seconds;
-        r->waits.cancel.reset();  // the open is over: nobody cancels it any more
+        r->waits.cancel = cancel;
         r->opening = false;
+        r->readingSince = &readingSince_;
     }
+}
+
+double VideoDecoder::readingFor() const {
+    const std::int64_t since = readingSince_.load();
+    if (since == 0) return 0;
+    const auto now = Reader::Clock::now().time_since_epoch().count();
+    return std::chrono::duration<double>(Reader::Clock::duration(std::max<std::int64_t>(0, now - since)))
+        .count();
 }
 
 bool VideoDecoder::stalled() const {
@@ -363,8 +395,8 @@ bool VideoDecoder::DecodeOne() {
     if (!picture_->Receive(path_)) {
         // Decoded on to the end of the data, the last frame that came out is the video's last,
         // whatever the container promised (a damaged tail decodes to nothing).
-        // A stream that stopped answering says nothing of the video's length.
-        if (picture_->ended && !picture_->stalled && lastSinceSeek_ >= 0 &&
+        // A stream that stopped answering, or was let go, says nothing of the video's length.
+        if (picture_->ended && !picture_->stalled && !picture_->cancelled() && lastSinceSeek_ >= 0 &&
             lastSinceSeek_ + 1 < info_.frameCount) {
             log::Error("video {}: no picture decodes after frame {} of {}", path_, lastSinceSeek_,
                        info_.frameCount);
@@ -395,6 +427,15 @@ bool VideoDecoder::DecodeTo(std::int64_t frame) {
         advanced = true;
     }
     return advanced && Present();
+}
+
+bool VideoDecoder::DecodeNext() {
+    if (!havePending_ && !DecodeOne()) return false;
+    av_frame_unref(frames_->current);
+    av_frame_move_ref(frames_->current, frames_->pending);
+    currentIndex_ = pendingIndex_;
+    havePending_ = false;
+    return Present();
 }
 
 bool VideoDecoder::SeekFrame(std::int64_t frame) {

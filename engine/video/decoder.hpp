@@ -3,6 +3,7 @@
 // the sound stream, converted to 16-bit stereo. Each stream has its own reader over the file, so
 // the picture can seek and skip without disturbing the sound and the other way round.
 // Everything runs on the caller's thread; nothing is decoded ahead of what is asked for.
+// Only readingFor may be asked from another thread.
 // A local path is read through the file protocol only, and only when it names a regular file;
 // an address ("https://…") may wait on the network, so its waits are bounded (Waits).
 #include <atomic>
@@ -51,10 +52,12 @@ class VideoDecoder {
     // A network address ("scheme://…") rather than a file on this device ("file://" is a file).
     static bool IsAddress(const std::string& path);
     // Ends the open's bound (it covers the reads that show the first picture too): from now on
-    // each read waits at most this long (0: no bound).
-    void SetReadWait(double seconds);
+    // each read waits at most this long (0: no bound), and gives up at once when `cancel` is set.
+    void SetReadWait(double seconds, std::shared_ptr<const std::atomic<bool>> cancel = {});
     // A read or seek gave up because its wait ran out: the stream stopped answering.
     bool stalled() const;
+    // Seconds the read under way has been waiting for data; 0 between reads. Safe from any thread.
+    double readingFor() const;
 
     const VideoInfo& info() const { return info_; }
     const std::string& path() const { return path_; }
@@ -66,9 +69,14 @@ class VideoDecoder {
     bool DecodeTo(std::int64_t frame);
     // Jumps to the key frame before `frame` and decodes up to it; true when a picture is ready.
     bool SeekFrame(std::int64_t frame);
+    // Decodes and converts the next picture, whatever its time; false when none is left (or it
+    // could not be converted: pictureEnded tells which).
+    bool DecodeNext();
     // The index of the picture in rgba(); -1 before the first.
     std::int64_t currentFrame() const { return currentIndex_; }
     const std::vector<std::uint8_t>& rgba() const { return rgba_; }
+    // Hands the picture over in exchange for `spare`'s storage, so no frame allocates.
+    void SwapRgba(std::vector<std::uint8_t>& spare) { rgba_.swap(spare); }
     // No picture is left to decode.
     bool pictureEnded() const;
     // Counts of frames decoded and converted (tests and the benchmark).
@@ -103,6 +111,8 @@ class VideoDecoder {
     // The highest frame decoded since the last seek: where the data ran out, the true last frame.
     std::int64_t lastSinceSeek_ = -1;
     bool havePending_ = false;
+    // Steady-clock nanoseconds at which the read under way began; 0 between reads.
+    std::atomic<std::int64_t> readingSince_{0};
     std::vector<std::uint8_t> rgba_;
     std::uint64_t framesDecoded_ = 0;
     std::uint64_t framesConverted_ = 0;
