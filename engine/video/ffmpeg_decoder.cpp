@@ -23,12 +23,14 @@ namespace engine::video {
 // The module's lines go to the app's log through the host it was opened with.
 namespace log {
 namespace {
-const DecoderHost* host = nullptr;
+// Set by every open, from whichever thread opens: always the same host.
+std::atomic<const DecoderHost*> host{nullptr};
 template <typename... Args>
 void Send(engine::log::Level level, fmt::format_string<Args...> f, Args&&... args) {
-    if (!host) return;
+    const DecoderHost* h = host.load();
+    if (!h) return;
     const std::string text = fmt::format(f, std::forward<Args>(args)...);
-    host->write(level, text.data(), text.size());
+    h->write(level, text.data(), text.size());
 }
 }  // namespace
 template <typename... Args>
@@ -588,6 +590,6 @@ void FfmpegDecoder::SeekAudio(double seconds) {
 extern "C" __attribute__((visibility("default"))) engine::video::VideoDecoder* zb_open_video_decoder(
     const engine::video::DecoderHost& host, const std::string& path, engine::video::VideoDecoder::Audio audio,
     std::string& error, const engine::video::Waits& waits) {
-    engine::video::log::host = &host;
+    engine::video::log::host.store(&host);
     return engine::video::FfmpegDecoder::Open(path, audio, error, waits).release();
 }
