@@ -24,6 +24,7 @@ bool MediaPlayer::Open() {
     if (p.isOpen() && p.path() == path) return true;
     std::string error;
     p.SetNetworkTimeout(networkTimeout);
+    p.SetReadTimeout(readTimeout);
     switch (p.Open(path, world().GetSystem<audio::AudioSystem>(), error)) {
         case Playback::Opening::Pending:
             return false;  // Update takes it from here

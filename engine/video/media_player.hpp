@@ -25,6 +25,8 @@ public:
     float volume = 1;
     // Real seconds an address may take to open; then it has failed (onError).
     double networkTimeout = kNetworkTimeout;
+    // Real seconds a read of an open address may wait for data; then it has failed (onError).
+    double readTimeout = kStreamReadTimeout;
 
     // Setting the path drops what was loaded; the next Play opens the new file.
     void SetPath(const std::string& p);

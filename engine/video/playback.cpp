@@ -10,6 +10,7 @@
 
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/log.hpp"
+#include "engine/video/frame_feed.hpp"
 #include "engine/video/sound_stream.hpp"
 #include "engine/video/video_surface.hpp"
 
@@ -50,11 +51,11 @@ Playback::~Playback() {
 }
 
 const VideoInfo& Playback::info() const {
-    return decoder_ ? decoder_->info() : kNothing;
+    return feed_ ? feed_->info() : kNothing;
 }
 
 Playback::Opening Playback::Open(const std::string& path, audio::AudioSystem* sound, std::string& error) {
-    if (decoder_ && path == path_) return Opening::Opened;
+    if (feed_ && path == path_) return Opening::Opened;
     if (pending_ && pending_->path == path) return Opening::Pending;
     Close();
     if (path.empty()) {
@@ -106,7 +107,7 @@ const std::string& Playback::openingPath() const {
 }
 
 Playback::Opening Playback::PollOpen(std::string& error) {
-    if (!pending_) return decoder_ ? Opening::Opened : Opening::Failed;
+    if (!pending_) return feed_ ? Opening::Opened : Opening::Failed;
     Pending& p = *pending_;
     std::unique_ptr<VideoDecoder> decoder;
     std::vector<log::HeldLines::Line> lines;
@@ -149,21 +150,21 @@ void Playback::Abandon() {
 
 void Playback::Adopt(std::unique_ptr<VideoDecoder> decoder, const std::string& path,
                      audio::AudioSystem* sound) {
-    decoder_ = std::move(decoder);
     path_ = path;
-    // From here on the decoder reads on the frame loop: an address may hold it only briefly.
-    decoder_->SetReadWait(VideoDecoder::IsAddress(path) ? kStreamReadWait : 0);
-    if (decoder_->info().hasAudio) {
+    // From here on the decoder reads on a worker of its own; an address's reads are bounded so
+    // a stream that stops answering ends.
+    feed_ = std::make_unique<FrameFeed>(std::move(decoder), VideoDecoder::IsAddress(path) ? readTimeout_ : 0);
+    if (feed_->info().hasAudio) {
         sound_ = std::make_unique<SoundStream>(sound);
         sound_->SetVolume(volume_);
     }
-    newPicture_ = decoder_->currentFrame() >= 0;
+    newPicture_ = feed_->currentFrame() >= 0;
 }
 
 void Playback::Close() {
     Abandon();
     sound_.reset();
-    decoder_.reset();
+    feed_.reset();
     path_.clear();
     time_ = 0;
     playing_ = paused_ = ended_ = newPicture_ = false;
@@ -171,7 +172,7 @@ void Playback::Close() {
 }
 
 void Playback::Play() {
-    if (!decoder_) return;
+    if (!feed_) return;
     if (ended_) SeekTime(0);
     playing_ = true;
     paused_ = false;
@@ -180,14 +181,14 @@ void Playback::Play() {
 }
 
 void Playback::Pause() {
-    if (!decoder_) return;
+    if (!feed_) return;
     playing_ = false;
     paused_ = true;
     if (sound_) sound_->Pause();
 }
 
 std::int64_t Playback::frame() const {
-    return decoder_ ? std::max<std::int64_t>(decoder_->currentFrame(), 0) : 0;
+    return feed_ ? std::max<std::int64_t>(feed_->currentFrame(), 0) : 0;
 }
 
 std::int64_t Playback::FrameAt(double seconds) const {
@@ -199,30 +200,29 @@ std::int64_t Playback::FrameAt(double seconds) const {
 
 void Playback::ShowFrameAt(double seconds) {
     const std::int64_t target = FrameAt(seconds);
-    if (target < decoder_->currentFrame())
-        newPicture_ |= decoder_->SeekFrame(target);
+    if (target < feed_->currentFrame())
+        newPicture_ |= feed_->SeekFrame(target);
     else
-        newPicture_ |= decoder_->DecodeTo(target);
+        newPicture_ |= feed_->TakeUpTo(target);
 }
 
 void Playback::SeekFrame(std::int64_t frame) {
-    if (!decoder_) return;
+    if (!feed_) return;
     const VideoInfo& i = info();
     if (i.frameCount > 0) frame = std::min(frame, i.frameCount - 1);
     frame = std::max<std::int64_t>(frame, 0);
     time_ = static_cast<double>(frame) / i.frameRate;
     ended_ = false;
     // Forward jumps of more than a second go through the key frames rather than decode the way.
-    if (frame < decoder_->currentFrame() ||
-        static_cast<double>(frame - decoder_->currentFrame()) > i.frameRate)
-        newPicture_ |= decoder_->SeekFrame(frame);
+    if (frame < feed_->currentFrame() || static_cast<double>(frame - feed_->currentFrame()) > i.frameRate)
+        newPicture_ |= feed_->SeekFrame(frame);
     else
-        newPicture_ |= decoder_->DecodeTo(frame);
+        newPicture_ |= feed_->TakeUpTo(frame);
     RestartSound();
 }
 
 void Playback::SeekTime(double seconds) {
-    if (!decoder_) return;
+    if (!feed_) return;
     const VideoInfo& i = info();
     const double last = i.frameCount > 0 ? static_cast<double>(i.frameCount - 1) / i.frameRate : 0;
     const double t = std::clamp(seconds, 0.0, std::max(last, 0.0));
@@ -231,7 +231,7 @@ void Playback::SeekTime(double seconds) {
 }
 
 Playback::Step Playback::Advance(double delta, bool loop) {
-    if (!decoder_ || !playing_) return Step::Running;
+    if (!feed_ || !playing_) return Step::Running;
     if (delta <= 0) {
         // The game is paused: the picture holds, and so does the sound.
         if (sound_) sound_->Pause();
@@ -241,18 +241,25 @@ Playback::Step Playback::Advance(double delta, bool loop) {
     const VideoInfo& i = info();
     // Decoding may find the video shorter than its container said: read the length after it.
     ShowFrameAt(time_);
-    if (decoder_->stalled()) return Stalled();
+    if (feed_->stalled() || feed_->behind()) {
+        // The source is slow (or gave up): hold here rather than run ahead of the picture and
+        // the sound.
+        time_ -= delta;
+        if (feed_->stalled()) return Stalled();
+        if (sound_) sound_->Pause();
+        return Step::Running;
+    }
     const double length = i.frameCount > 0 ? i.length : 0;
     // No picture is left and the last one has had its time: a picture held past that would
     // freeze while the clock ran on.
-    const bool pictureOut = decoder_->pictureEnded() &&
-                            time_ >= static_cast<double>(decoder_->currentFrame() + 1) / i.frameRate;
-    const bool atEnd = length > 0 ? time_ >= length || pictureOut : decoder_->pictureEnded();
+    const bool pictureOut =
+        feed_->pictureEnded() && time_ >= static_cast<double>(feed_->currentFrame() + 1) / i.frameRate;
+    const bool atEnd = length > 0 ? time_ >= length || pictureOut : feed_->pictureEnded();
     if (atEnd) {
         if (loop && length > 0) {
             time_ = time_ >= length ? std::fmod(time_, length) : 0;
-            newPicture_ |= decoder_->SeekFrame(FrameAt(time_));
-            if (sound_) decoder_->SeekAudio(time_);
+            newPicture_ |= feed_->SeekFrame(FrameAt(time_));
+            if (sound_) feed_->SeekAudio(time_);
             FeedSound();
             return Step::Looped;
         }
@@ -263,7 +270,7 @@ Playback::Step Playback::Advance(double delta, bool loop) {
         return Step::Ended;
     }
     FeedSound();
-    if (decoder_->stalled()) return Stalled();
+    if (feed_->stalled()) return Stalled();
     if (sound_) sound_->Play();
     return Step::Running;
 }
@@ -278,10 +285,10 @@ void Playback::FeedSound() {
     if (!sound_ || !sound_->active()) return;
     const double until = time_ + kSoundLead;
     std::vector<std::int16_t> chunk;
-    while (decoder_->audioTime() < until && !decoder_->audioEnded() &&
+    while (feed_->audioTime() < until && !feed_->audioEnded() &&
            sound_->pendingBuffers() < kMaxSoundBuffers) {
         chunk.clear();
-        if (decoder_->ReadAudio(std::min(until, decoder_->audioTime() + kSoundChunk), chunk) == 0) break;
+        if (feed_->TakeAudio(std::min(until, feed_->audioTime() + kSoundChunk), chunk) == 0) break;
         sound_->Queue(chunk);
     }
 }
@@ -289,7 +296,7 @@ void Playback::FeedSound() {
 void Playback::RestartSound() {
     if (!sound_) return;
     sound_->Flush();
-    decoder_->SeekAudio(time_);
+    feed_->SeekAudio(time_);
     if (playing_) {
         FeedSound();
         sound_->Play();
@@ -297,10 +304,10 @@ void Playback::RestartSound() {
 }
 
 void Playback::Present(VideoSurface* surface) {
-    if (!surface || !decoder_ || decoder_->currentFrame() < 0) return;
+    if (!surface || !feed_ || feed_->currentFrame() < 0) return;
     if (!newPicture_ && presentedTo_ == surface) return;
     const VideoInfo& i = info();
-    surface->SetFrame(decoder_->rgba().data(), i.width, i.height);
+    surface->SetFrame(feed_->rgba().data(), i.width, i.height);
     newPicture_ = false;
     presentedTo_ = surface;
 }

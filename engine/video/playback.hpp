@@ -14,13 +14,15 @@ class AudioSystem;
 
 namespace engine::video {
 
+class FrameFeed;
 class SoundStream;
 class VideoSurface;
 
 // How long an address may take to open before it counts as failed, in real seconds.
 inline constexpr double kNetworkTimeout = 10;
-// How long one read of an open address may hold the frame before the stream counts as stalled.
-inline constexpr double kStreamReadWait = 0.5;
+// How long one read of an open address may wait for data before the stream counts as stalled.
+// The worker waits, not the frame: meanwhile the picture holds.
+inline constexpr double kStreamReadTimeout = 3;
 
 class Playback {
   public:
@@ -42,9 +44,11 @@ class Playback {
     // The source being opened; empty when none is.
     const std::string& openingPath() const;
     void SetNetworkTimeout(double seconds) { networkTimeout_ = seconds; }
+    // For the next open of an address.
+    void SetReadTimeout(double seconds) { readTimeout_ = seconds; }
     // Lets go of the decoder and the sound, or of an open under way; the clock goes back to 0.
     void Close();
-    bool isOpen() const { return decoder_ != nullptr; }
+    bool isOpen() const { return feed_ != nullptr; }
     const std::string& path() const { return path_; }
     const VideoInfo& info() const;
 
@@ -61,15 +65,14 @@ class Playback {
     void SeekTime(double seconds);
 
     // Moves the clock on; Ended once when a video that does not loop reaches its end, Stalled
-    // once when an address stops answering (playback stops there).
+    // once when an address stops answering (playback stops there). While the next picture is
+    // still on its way the clock and the picture hold.
     Step Advance(double delta, bool loop);
     // Hands the picture to the surface when it is new (or the surface is).
     void Present(VideoSurface* surface);
     // The surface this playback last drew on (compared, never dereferenced).
     const void* presentedTo() const { return presentedTo_; }
     void SetVolume(float volume);
-
-    const VideoDecoder* decoder() const { return decoder_.get(); }
 
   private:
     struct Pending;
@@ -81,7 +84,7 @@ class Playback {
     void FeedSound();
     void RestartSound();
 
-    std::unique_ptr<VideoDecoder> decoder_;
+    std::unique_ptr<FrameFeed> feed_;
     std::unique_ptr<SoundStream> sound_;
     std::string path_;
     double time_ = 0;
@@ -92,6 +95,7 @@ class Playback {
     const void* presentedTo_ = nullptr;
     float volume_ = 1;
     double networkTimeout_ = kNetworkTimeout;
+    double readTimeout_ = kStreamReadTimeout;
     std::shared_ptr<Pending> pending_;
 };
 

@@ -52,6 +52,7 @@ bool VideoPlayer::Prepare() {
     std::string error;
     audio::AudioSystem* sound = world().GetSystem<audio::AudioSystem>();
     p.SetNetworkTimeout(networkTimeout);
+    p.SetReadTimeout(readTimeout);
     switch (p.Open(path, sound, error)) {
         case Playback::Opening::Pending:
             return false;  // Update takes it from here

@@ -33,6 +33,8 @@ public:
     float volume = 1;
     // Real seconds an address may take to open; then it has failed (errorReceived).
     double networkTimeout = kNetworkTimeout;
+    // Real seconds a read of an open address may wait for data; then it has failed (errorReceived).
+    double readTimeout = kStreamReadTimeout;
 
     // Setting a clip or an address makes it the source and drops what was loaded.
     void SetClip(const VideoClip& c);

@@ -17,7 +17,7 @@ root=$work/root
 app=$root/usr/bin/zumbalo
 
 # What a desktop looks for, where it looks.
-for f in usr/bin/zumbalo usr/share/zumbalo/scenes/build.json usr/share/zumbalo/streaming/videos \
+for f in usr/bin/zumbalo usr/lib/zumbalo/libzumbalo_video.so usr/share/zumbalo/scenes/build.json usr/share/zumbalo/streaming/videos \
          usr/share/applications/com.zumbalo.app.desktop usr/share/metainfo/com.zumbalo.app.metainfo.xml \
          usr/share/icons/hicolor/scalable/apps/com.zumbalo.app.svg \
          usr/share/icons/hicolor/48x48/apps/com.zumbalo.app.png \
@@ -74,6 +74,22 @@ for shot in menu cards; do
   cmp -s "$work/installed/shots/$shot.png" "$work/built/shots/$shot.png" ||
     fail "the installed app's $shot differs from the build folder's"
 done
+
+# A song plays from the package, its decoder loaded from the package beside the program.
+cat >"$work/song.txt" <<STEPS
+tap AppMainMenu/UIMenu/VideoButton
+advance 0.3
+tap "AppMainMenu/UIModernMenu/UIPlayList/ScrollView/VerticalLayout/Video (0)"
+advance 1
+expect VideoPlayer.isPlaying == true
+expect VideoPlayer.frame > 10
+STEPS
+mkdir -p "$work/song/cwd" "$work/song/home"
+(cd "$work/song/cwd" && env -u XDG_DATA_HOME -u ZUMBALO_ASSETS -u ZUMBALO_VIDEO_MODULE HOME="$work/song/home" \
+   ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy "$app" --headless --size 540x960 --seed 7 --data-dir "$work/song/data" \
+   --script "$work/song.txt") >"$work/song.log" 2>&1 || { tail -20 "$work/song.log"; fail "a song does not play"; }
+grep -q "decoder module loaded from $root/usr/bin/../lib/zumbalo/libzumbalo_video.so" "$work/song/data/zumbalo.log" ||
+  fail "the decoder module was not taken from the package: $(grep -m1 'decoder module' "$work/song/data/zumbalo.log")"
 
 # Without --data-dir the data folder follows XDG_DATA_HOME.
 mkdir -p "$work/xdg/cwd" "$work/xdg/home"

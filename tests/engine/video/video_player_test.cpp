@@ -235,3 +235,68 @@ TEST_F(VideoTest, TheSurfaceFitsThePictureInsideItsRectWithBarsOfItsColour) {
     p->SetFrame(10);
     EXPECT_EQ(ShownFrame(), 10);
 }
+
+// The picture is decoded ahead on a worker; on the stepped clock every frame must still show
+// exactly the picture due at its time, however the steps fall against the video's frames.
+TEST_F(VideoTest, EveryFrameOfTheSteppedClockShowsThePictureDueThen) {
+    const double steps[] = {0.02, 0.04, 0.013, 0.2, 0.5};
+    for (double step : steps) {
+        SCOPED_TRACE(step);
+        auto* p = MakePlayer(probe);
+        p->Play();
+        ASSERT_EQ(ShownFrame(), 0);
+        while (p->isPlaying()) {
+            world->Tick(step);
+            if (!p->isPlaying()) break;
+            const auto due = std::min<std::int64_t>(
+                static_cast<std::int64_t>(std::floor(p->time() * 25 + 1e-6)), kProbeFrames - 1);
+            ASSERT_EQ(p->frame(), due) << "at " << p->time();
+            ASSERT_EQ(ShownFrame(), due) << "at " << p->time();
+        }
+        EXPECT_EQ(p->frame(), kProbeFrames - 1);
+        world->Destroy(&p->gameObject());
+        world->Tick(0.02);
+    }
+}
+
+namespace {
+
+int ThreadsOfThisProcess() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+    return count;
+}
+
+}  // namespace
+
+TEST_F(VideoTest, EachOpenVideoHasOneWorkerAndClosingJoinsIt) {
+    const int before = ThreadsOfThisProcess();
+    auto* p = MakePlayer(probe);
+    auto* m = MakeMediaPlayer(probe);
+    for (int round = 0; round < 20; ++round) {
+        p->Play();
+        m->Play();
+        Run(0.1);
+        ASSERT_EQ(ThreadsOfThisProcess(), before + 2) << "round " << round;
+        // Each way of letting go: stop, a seek then stop, the end of the video, hiding.
+        switch (round % 4) {
+            case 0:
+                p->Stop();
+                break;
+            case 1:
+                p->SetFrame(40);
+                p->Stop();
+                break;
+            case 2:
+                Run(2.5);
+                p->Stop();
+                break;
+            case 3:
+                p->gameObject().SetActive(false);
+                p->gameObject().SetActive(true);
+                break;
+        }
+        m->Stop();
+        ASSERT_EQ(ThreadsOfThisProcess(), before) << "round " << round;
+    }
+}

@@ -1,4 +1,4 @@
-#include "engine/video/decoder.hpp"
+#include "engine/video/decoder_module.hpp"
 
 #include <sys/stat.h>
 
@@ -18,9 +18,30 @@ extern "C" {
 #include <cstdarg>
 #include <string_view>
 
-#include "engine/core/log.hpp"
-
 namespace engine::video {
+
+// The module's lines go to the app's log through the host it was opened with.
+namespace log {
+namespace {
+// Set by every open, from whichever thread opens: always the same host.
+std::atomic<const DecoderHost*> host{nullptr};
+template <typename... Args>
+void Send(engine::log::Level level, fmt::format_string<Args...> f, Args&&... args) {
+    const DecoderHost* h = host.load();
+    if (!h) return;
+    const std::string text = fmt::format(f, std::forward<Args>(args)...);
+    h->write(level, text.data(), text.size());
+}
+}  // namespace
+template <typename... Args>
+void Debug(fmt::format_string<Args...> f, Args&&... args) {
+    Send(engine::log::Level::Debug, f, std::forward<Args>(args)...);
+}
+template <typename... Args>
+void Error(fmt::format_string<Args...> f, Args&&... args) {
+    Send(engine::log::Level::Error, f, std::forward<Args>(args)...);
+}
+}  // namespace log
 
 namespace {
 
@@ -52,9 +73,46 @@ std::string AvErrorText(int error) {
 
 }  // namespace
 
+class FfmpegDecoder final : public VideoDecoder {
+  public:
+    ~FfmpegDecoder() override;
+    static std::unique_ptr<FfmpegDecoder> Open(const std::string& path, Audio audio, std::string& error,
+                                               const Waits& waits);
+
+    void SetReadWait(double seconds, std::shared_ptr<const std::atomic<bool>> cancel) override;
+    bool stalled() const override;
+    double readingFor() const override;
+    bool DecodeTo(std::int64_t frame) override;
+    bool SeekFrame(std::int64_t frame) override;
+    bool DecodeNext() override;
+    bool pictureEnded() const override;
+    std::size_t ReadAudio(double seconds, std::vector<std::int16_t>& out) override;
+    void SeekAudio(double seconds) override;
+    double audioTime() const override;
+    bool audioEnded() const override;
+
+  private:
+    struct Reader;
+    struct Frames;
+    FfmpegDecoder();
+    bool DecodeOne();
+    bool Present();
+    std::int64_t IndexOf(std::int64_t pts) const;
+
+    std::unique_ptr<Reader> picture_;
+    std::unique_ptr<Reader> sound_;
+    std::unique_ptr<Frames> frames_;
+    std::int64_t pendingIndex_ = -1;
+    // The highest frame decoded since the last seek: where the data ran out, the true last frame.
+    std::int64_t lastSinceSeek_ = -1;
+    bool havePending_ = false;
+    // Steady-clock nanoseconds at which the read under way began; 0 between reads.
+    std::atomic<std::int64_t> readingSince_{0};
+};
+
 // One demuxer and decoder over the file, for one of its streams; the others are discarded so
 // the demuxer skips their packets.
-struct VideoDecoder::Reader {
+struct FfmpegDecoder::Reader {
     using Clock = std::chrono::steady_clock;
 
     AVFormatContext* format = nullptr;
@@ -71,6 +129,20 @@ struct VideoDecoder::Reader {
     bool armed = false;
     Clock::time_point deadline{};
     bool stalled = false;
+    std::atomic<std::int64_t>* readingSince = nullptr;
+
+    bool cancelled() const { return waits.cancel && waits.cancel->load(); }
+
+    // Marks the time a read or seek spends waiting, for a caller on another thread.
+    struct Reading {
+        std::atomic<std::int64_t>* since;
+        explicit Reading(std::atomic<std::int64_t>* s) : since(s) {
+            if (since) since->store(std::max<std::int64_t>(1, Clock::now().time_since_epoch().count()));
+        }
+        ~Reading() {
+            if (since) since->store(0);
+        }
+    };
 
     static int Interrupted(void* opaque) {
         auto* r = static_cast<Reader*>(opaque);
@@ -142,11 +214,15 @@ struct VideoDecoder::Reader {
                 break;
             }
             if (!opening) Arm(waits.readSeconds);
-            ret = av_read_frame(format, packet);
+            {
+                const Reading reading(readingSince);
+                ret = av_read_frame(format, packet);
+            }
             if (ret < 0) {
                 // End of file (or a read error, which ends the stream the same way): drain. A
-                // stream that stopped answering is reported by the player.
-                if (ret != AVERROR_EOF && !stalled) LogOnce(path, ret);
+                // stream that stopped answering is reported by the player; a cancelled read
+                // belongs to a video being closed.
+                if (ret != AVERROR_EOF && !stalled && !cancelled()) LogOnce(path, ret);
                 avcodec_send_packet(codec, nullptr);
                 flushing = true;
                 continue;
@@ -164,13 +240,18 @@ struct VideoDecoder::Reader {
     // Goes back to the key frame at or before `timestamp` (in the stream's time base).
     bool Seek(std::int64_t timestamp, const std::string& path) {
         if (!opening) Arm(waits.readSeconds);
-        int ret = av_seek_frame(format, stream->index, timestamp, AVSEEK_FLAG_BACKWARD);
-        if (ret < 0)
-            ret = av_seek_frame(format, stream->index, timestamp, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
+        int ret = 0;
+        {
+            const Reading reading(readingSince);
+            ret = av_seek_frame(format, stream->index, timestamp, AVSEEK_FLAG_BACKWARD);
+            if (ret < 0)
+                ret = av_seek_frame(format, stream->index, timestamp, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
+        }
         avcodec_flush_buffers(codec);
         flushing = false;
         ended = false;
         if (ret < 0) {
+            if (cancelled()) return false;
             log::Error("video {}: seek failed: {}", path, AvErrorText(ret));
             return false;
         }
@@ -224,7 +305,7 @@ struct VideoDecoder::Reader {
     }
 };
 
-struct VideoDecoder::Frames {
+struct FfmpegDecoder::Frames {
     AVFrame* current = nullptr;
     AVFrame* pending = nullptr;
     SwsContext* sws = nullptr;
@@ -244,19 +325,11 @@ struct VideoDecoder::Frames {
     }
 };
 
-VideoDecoder::VideoDecoder() = default;
-VideoDecoder::~VideoDecoder() = default;
+FfmpegDecoder::FfmpegDecoder() = default;
+FfmpegDecoder::~FfmpegDecoder() = default;
 
-bool VideoDecoder::IsAddress(const std::string& path) {
-    const auto colon = path.find("://");
-    if (colon == std::string::npos || colon == 0 || path.compare(0, colon, "file") == 0) return false;
-    return std::all_of(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(colon), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
-    });
-}
-
-std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& path, Audio audio, std::string& error,
-                                                 const Waits& waits) {
+std::unique_ptr<FfmpegDecoder> FfmpegDecoder::Open(const std::string& path, Audio audio, std::string& error,
+                                                   const Waits& waits) {
     RouteFfmpegLog();
     std::string url = path;
     if (!IsAddress(path)) {
@@ -271,7 +344,7 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& path, Audio 
         }
         url = "file:" + file;
     }
-    std::unique_ptr<VideoDecoder> d(new VideoDecoder());
+    std::unique_ptr<FfmpegDecoder> d(new FfmpegDecoder());
     d->path_ = path;
     d->picture_ = std::make_unique<Reader>();
     error = d->picture_->Open(url, AVMEDIA_TYPE_VIDEO, waits);
@@ -340,31 +413,40 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& path, Audio 
     return d;
 }
 
-void VideoDecoder::SetReadWait(double seconds) {
+void FfmpegDecoder::SetReadWait(double seconds, std::shared_ptr<const std::atomic<bool>> cancel) {
     for (Reader* r : {picture_.get(), sound_.get()}) {
         if (!r) continue;
         r->waits.readSeconds = seconds;
-        r->waits.cancel.reset();  // the open is over: nobody cancels it any more
+        r->waits.cancel = cancel;
         r->opening = false;
+        r->readingSince = &readingSince_;
     }
 }
 
-bool VideoDecoder::stalled() const {
+double FfmpegDecoder::readingFor() const {
+    const std::int64_t since = readingSince_.load();
+    if (since == 0) return 0;
+    const auto now = Reader::Clock::now().time_since_epoch().count();
+    return std::chrono::duration<double>(Reader::Clock::duration(std::max<std::int64_t>(0, now - since)))
+        .count();
+}
+
+bool FfmpegDecoder::stalled() const {
     return picture_->stalled || (sound_ && sound_->stalled);
 }
 
-std::int64_t VideoDecoder::IndexOf(std::int64_t pts) const {
+std::int64_t FfmpegDecoder::IndexOf(std::int64_t pts) const {
     if (pts == AV_NOPTS_VALUE) return std::max(currentIndex_, pendingIndex_) + 1;
     const double seconds = static_cast<double>(pts) * av_q2d(picture_->stream->time_base) - frames_->origin;
     return std::llround(seconds * info_.frameRate);
 }
 
-bool VideoDecoder::DecodeOne() {
+bool FfmpegDecoder::DecodeOne() {
     if (!picture_->Receive(path_)) {
         // Decoded on to the end of the data, the last frame that came out is the video's last,
         // whatever the container promised (a damaged tail decodes to nothing).
-        // A stream that stopped answering says nothing of the video's length.
-        if (picture_->ended && !picture_->stalled && lastSinceSeek_ >= 0 &&
+        // A stream that stopped answering, or was let go, says nothing of the video's length.
+        if (picture_->ended && !picture_->stalled && !picture_->cancelled() && lastSinceSeek_ >= 0 &&
             lastSinceSeek_ + 1 < info_.frameCount) {
             log::Error("video {}: no picture decodes after frame {} of {}", path_, lastSinceSeek_,
                        info_.frameCount);
@@ -382,7 +464,7 @@ bool VideoDecoder::DecodeOne() {
     return true;
 }
 
-bool VideoDecoder::DecodeTo(std::int64_t frame) {
+bool FfmpegDecoder::DecodeTo(std::int64_t frame) {
     bool advanced = false;
     while (currentIndex_ < frame) {
         if (!havePending_ && !DecodeOne()) break;
@@ -397,7 +479,16 @@ bool VideoDecoder::DecodeTo(std::int64_t frame) {
     return advanced && Present();
 }
 
-bool VideoDecoder::SeekFrame(std::int64_t frame) {
+bool FfmpegDecoder::DecodeNext() {
+    if (!havePending_ && !DecodeOne()) return false;
+    av_frame_unref(frames_->current);
+    av_frame_move_ref(frames_->current, frames_->pending);
+    currentIndex_ = pendingIndex_;
+    havePending_ = false;
+    return Present();
+}
+
+bool FfmpegDecoder::SeekFrame(std::int64_t frame) {
     if (info_.frameCount > 0) frame = std::clamp<std::int64_t>(frame, 0, info_.frameCount - 1);
     frame = std::max<std::int64_t>(frame, 0);
     const AVStream* s = picture_->stream;
@@ -413,11 +504,11 @@ bool VideoDecoder::SeekFrame(std::int64_t frame) {
     return DecodeTo(frame);
 }
 
-bool VideoDecoder::pictureEnded() const {
+bool FfmpegDecoder::pictureEnded() const {
     return picture_->ended && !havePending_;
 }
 
-bool VideoDecoder::Present() {
+bool FfmpegDecoder::Present() {
     AVFrame* f = frames_->current;
     const int w = info_.width, h = info_.height;
     frames_->sws =
@@ -437,16 +528,16 @@ bool VideoDecoder::Present() {
 
 // --- sound --------------------------------------------------------------------------------
 
-double VideoDecoder::audioTime() const {
+double FfmpegDecoder::audioTime() const {
     if (!frames_) return 0;
     return frames_->audioBase + static_cast<double>(frames_->samplesOut) / kAudioRate;
 }
 
-bool VideoDecoder::audioEnded() const {
+bool FfmpegDecoder::audioEnded() const {
     return !sound_ || sound_->ended;
 }
 
-std::size_t VideoDecoder::ReadAudio(double seconds, std::vector<std::int16_t>& out) {
+std::size_t FfmpegDecoder::ReadAudio(double seconds, std::vector<std::int16_t>& out) {
     if (!sound_) return 0;
     Frames& fr = *frames_;
     std::size_t appended = 0;
@@ -479,7 +570,7 @@ std::size_t VideoDecoder::ReadAudio(double seconds, std::vector<std::int16_t>& o
     return appended;
 }
 
-void VideoDecoder::SeekAudio(double seconds) {
+void FfmpegDecoder::SeekAudio(double seconds) {
     if (!sound_) return;
     seconds = std::max(0.0, seconds);
     Frames& fr = *frames_;
@@ -495,3 +586,10 @@ void VideoDecoder::SeekAudio(double seconds) {
 }
 
 }  // namespace engine::video
+
+extern "C" __attribute__((visibility("default"))) engine::video::VideoDecoder* zb_open_video_decoder(
+    const engine::video::DecoderHost& host, const std::string& path, engine::video::VideoDecoder::Audio audio,
+    std::string& error, const engine::video::Waits& waits) {
+    engine::video::log::host.store(&host);
+    return engine::video::FfmpegDecoder::Open(path, audio, error, waits).release();
+}
