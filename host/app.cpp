@@ -66,8 +66,8 @@ App::App(const Options& options) : options_(options) {
     // Headless, sound is mixed into memory as the stepped clock runs, not by a device in real
     // time: a clip's position and its end then depend on the frames run only, so a seeded run
     // repeats exactly.
-    audio_ = &world_->AddSystem<engine::audio::AudioSystem>(options_.headless ? engine::audio::AudioOutput::Loopback
-                                                                              : engine::audio::AudioOutput::Device);
+    audio_ = &world_->AddSystem<engine::audio::AudioSystem>(
+        options_.headless ? engine::audio::AudioOutput::Loopback : engine::audio::AudioOutput::Device);
     world_->AddSystem<engine::ui::UiRenderer>(*world_, *platform_);
     // After the UI renderer, so ads draw over the app.
     InstallServices(*world_);

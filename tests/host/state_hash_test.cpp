@@ -45,18 +45,21 @@ TEST_F(StateHash, EveryPartOfTheStateChangesTheHash) {
         const char* what;
         std::function<void(host::App&)> change;
     } cases[] = {
-        {"a component's field", [](host::App& app) {
+        {"a component's field",
+         [](host::App& app) {
              host::AutomationDriver driver(app.world(), app, 1.0 / 60);
              ASSERT_EQ(driver.RunText("set ShowcaseBoard.clicks 3\n"), 0);
          }},
         {"an active flag", [](host::App& app) { app.world().Find("Canvas/Star")->SetActive(false); }},
-        {"a position", [](host::App& app) {
+        {"a position",
+         [](host::App& app) {
              engine::GameObject* star = app.world().Find("Canvas/Star");
              const engine::Vec3 p = star->transform().localPosition();
              star->transform().SetLocalPosition({p.x + 0.5f, p.y, p.z});
          }},
         {"a name", [](host::App& app) { app.world().Find("Canvas/Star")->name = "Sun"; }},
-        {"a disabled component", [](host::App& app) {
+        {"a disabled component",
+         [](host::App& app) {
              host::AutomationDriver driver(app.world(), app, 1.0 / 60);
              engine::Component* c = driver.FindComponent("ShowcaseBoard");
              ASSERT_NE(c, nullptr);
