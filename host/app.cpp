@@ -63,7 +63,11 @@ App::App(const Options& options) : options_(options) {
     world_->AddSystem<engine::di::InjectionSystem>(*world_);
     world_->AddSystem<engine::physics::PhysicsSystem>(*world_);
     world_->AddSystem<engine::tween::Tweens>(*world_);
-    world_->AddSystem<engine::audio::AudioSystem>();
+    // Headless, sound is mixed into memory as the stepped clock runs, not by a device in real
+    // time: a clip's position and its end then depend on the frames run only, so a seeded run
+    // repeats exactly.
+    audio_ = &world_->AddSystem<engine::audio::AudioSystem>(
+        options_.headless ? engine::audio::AudioOutput::Loopback : engine::audio::AudioOutput::Device);
     world_->AddSystem<engine::ui::UiRenderer>(*world_, *platform_);
     // After the UI renderer, so ads draw over the app.
     InstallServices(*world_);
@@ -112,7 +116,14 @@ void App::RunWindow() {
     while (!platform_->quitRequested()) world_->Tick(clock.NextDelta());
 }
 
-void App::Frame(double seconds) { world_->Tick(seconds); }
+void App::Frame(double seconds) {
+    world_->Tick(seconds);
+    if (!audio_->isLoopback()) return;
+    audioFramesOwed_ += seconds * engine::audio::AudioSystem::kLoopbackRate;
+    const int frames = static_cast<int>(audioFramesOwed_);
+    audioFramesOwed_ -= frames;
+    audio_->Render(frames);
+}
 
 void App::PointerDown(engine::Vec2 canvas) {
     world_->input().InjectPointerDown(canvas);

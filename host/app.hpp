@@ -9,6 +9,9 @@
 
 namespace engine {
 class World;
+namespace audio {
+class AudioSystem;
+}
 namespace platform {
 class Platform;
 }
@@ -54,6 +57,9 @@ private:
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<engine::scene::SceneLibrary> scenes_;
     engine::platform::Platform* platform_ = nullptr;
+    engine::audio::AudioSystem* audio_ = nullptr;
+    // Loopback frames the stepped clock has run but the mixer has not yet rendered.
+    double audioFramesOwed_ = 0;
 };
 
 }  // namespace host

@@ -21,6 +21,16 @@
 #include "services/parents/screen_time.hpp"
 #include "services/parents/sound_switches.hpp"
 
+// The numbers scene data may give this field.
+ZB_ENUM_MEMBERS(engine::sdk::DependencyStatus, engine::sdk::DependencyStatus::Available,
+                engine::sdk::DependencyStatus::UnavailableDisabled,
+                engine::sdk::DependencyStatus::UnavailableInvalid,
+                engine::sdk::DependencyStatus::UnavailableMissing,
+                engine::sdk::DependencyStatus::UnavailablePermission,
+                engine::sdk::DependencyStatus::UnavailableUpdating,
+                engine::sdk::DependencyStatus::UnavailableUpdaterequired,
+                engine::sdk::DependencyStatus::UnavailableOther)
+
 namespace {
 
 void RegisterAds() {

@@ -2,6 +2,7 @@
 // The seedable random generator a world owns. Every draw goes through it, so a seeded
 // run repeats exactly; the mapping to ranges is ours, not the standard library's, so the
 // sequence is the same on every platform.
+#include <array>
 #include <cstdint>
 
 namespace engine {
@@ -18,6 +19,8 @@ public:
     // Float in [0, 1].
     float Value();
     std::uint64_t NextU64();
+    // Everything the next draws depend on: two generators with equal states draw alike.
+    std::array<std::uint64_t, 4> state() const { return {s_[0], s_[1], s_[2], s_[3]}; }
 
     // A fresh seed from the operating system's entropy, so every launch deals a new game.
     static std::uint64_t EntropySeed();

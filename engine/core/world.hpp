@@ -95,6 +95,7 @@ public:
     void Advance(double seconds, double step);
     // The world's one generator: seeded, every draw of a run repeats.
     Random& random() { return random_; }
+    const Random& random() const { return random_; }
     // The world's stored settings: "settings.json" in the data folder, opened on first use,
     // unless UseSettingsFile named another file first.
     StoredSettings& settings();

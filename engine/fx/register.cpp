@@ -5,6 +5,16 @@
 #include "engine/fx/tween_animation.hpp"
 #include "engine/meta/codec.hpp"
 
+// The numbers scene data may give these fields.
+ZB_ENUM_MEMBERS(engine::fx::TweenAnimationType, engine::fx::TweenAnimationType::LocalMove,
+                engine::fx::TweenAnimationType::Rotate, engine::fx::TweenAnimationType::Scale,
+                engine::fx::TweenAnimationType::Fade, engine::fx::TweenAnimationType::Color,
+                engine::fx::TweenAnimationType::PunchPosition, engine::fx::TweenAnimationType::PunchScale,
+                engine::fx::TweenAnimationType::PunchRotation, engine::fx::TweenAnimationType::ShakePosition,
+                engine::fx::TweenAnimationType::ShakeScale, engine::fx::TweenAnimationType::ShakeRotation)
+ZB_ENUM_MEMBERS(engine::tween::LoopType, engine::tween::LoopType::Restart, engine::tween::LoopType::Yoyo,
+                engine::tween::LoopType::Incremental)
+
 namespace engine::fx {
 
 void RegisterFxTypes() {

@@ -6,6 +6,7 @@
 #include "engine/core/errors.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
+#include "engine/meta/ranges.hpp"
 #include "engine/meta/value_codec.hpp"
 
 namespace engine::meta {
@@ -147,7 +148,7 @@ bool SetFieldJson(Component& component, const std::string& field, const std::str
     if (value.is_discarded()) value = text;  // a bare word is a string
     for (GameObject* o = &component.gameObject(); o; o = o->parent())
         if (!o->parent()) ctx.roots.push_back(o);
-    f->Read(&component, value, ctx);
+    ReadFieldInRange(*f, &component, value, ctx);
     ctx.RunFixups();
     return ctx.errors.empty();
 }

@@ -10,6 +10,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/paths.hpp"
 #include "engine/meta/json_codec.hpp"
+#include "engine/meta/ranges.hpp"
 
 namespace engine::meta {
 namespace {
@@ -18,53 +19,6 @@ constexpr std::size_t kMaxSettingsBytes = 4u << 20;
 
 bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-bool IsNumberType(const std::string& typeName, bool& integral) {
-    integral = typeName == "int" || typeName == "long";
-    return integral || typeName == "float" || typeName == "double";
-}
-
-// A tuned number that the code would take at face value (a grid of 46,341 tiles a side, a
-// 32-bit count read from 10^12) is refused where it is read: a number that does not survive
-// the read into its field, or falls outside the field's range, is reported with the file and the
-// field, and the field's default goes into `patch` in its place. Nested records are checked
-// field by field.
-void CheckNumbers(const Type& type, const json& given, const json& read, const json& defaults,
-                  const std::string& where, json& patch, LoadContext& ctx) {
-    for (auto it = given.begin(); it != given.end(); ++it) {
-        const FieldInfo* f = type.FindField(it.key());
-        if (!f || !read.contains(it.key())) continue;
-        const json& value = it.value();
-        const json& got = read[it.key()];
-        const json fallback = defaults.contains(it.key()) ? defaults[it.key()] : json();
-        const std::string name = where + "." + it.key();
-        if (value.is_object()) {
-            const Type* nested = Registry::Get().Find(f->typeName);
-            if (nested && got.is_object() && fallback.is_object()) {
-                json inner = json::object();
-                CheckNumbers(*nested, value, got, fallback, name, inner, ctx);
-                if (!inner.empty()) patch[it.key()] = std::move(inner);
-            }
-            continue;
-        }
-        bool integral = false;
-        if (!value.is_number() || !IsNumberType(f->typeName, integral)) continue;
-        if (integral && !value.is_number_integer()) continue;  // the reader has refused it already
-        std::string problem;
-        if (integral ? got != value
-                     : !got.is_number() || std::abs(got.get<double>() - value.get<double>()) >
-                                               1e-6 * std::max(1.0, std::abs(value.get<double>())))
-            problem = "does not fit in a field of type " + f->typeName;
-        else if (f->range && (got.get<double>() < f->range->min || got.get<double>() > f->range->max))
-            problem = fmt::format("is outside the range {} to {}", f->range->min, f->range->max);
-        if (problem.empty()) continue;
-        // A float default reads as written in the code (0.05), not as the double it widens to.
-        const std::string shown = f->typeName == "float" && fallback.is_number()
-                                      ? fmt::format("{}", fallback.get<float>())
-                                      : fallback.dump();
-        ctx.Error(fmt::format("{} = {} {}; the default {} is used", name, value.dump(), problem, shown));
-        patch[it.key()] = fallback;
-    }
 }
 
 }  // namespace

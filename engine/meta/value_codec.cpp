@@ -450,7 +450,13 @@ void EnumCodec::Read(void* value, const json& j, LoadContext& ctx) const {
     ExpectKind(j, j.is_number_integer(), "enum", ctx);
     if (!j.is_number_integer()) return;
     if (!NumberFits<int>(j)) return ctx.Error(Text(j) + " is out of range for an enum");
-    Set(value, j.get<int>());
+    const int number = j.get<int>();
+    if (std::find(members_.begin(), members_.end(), number) == members_.end()) {
+        std::string known;
+        for (const int m : members_) known += (known.empty() ? "" : ", ") + std::to_string(m);
+        return ctx.Error(Text(j) + " is not a member of the enum (" + known + ")");
+    }
+    Set(value, number);
 }
 
 void EnumCodec::Write(const void* value, const SaveContext&, json& out) const {

@@ -112,7 +112,19 @@ class RecordCodec final : public ValueCodec {
     const std::type_info& type_;
 };
 
-// An enum, as its number.
+// The members of an enum that scene data may name, by number. A field of an enum type needs
+// them: the code switches over its members, so a number between them would reach no case.
+// List them beside the registration, at namespace scope:
+//   ZB_ENUM_MEMBERS(DifficultLevel, DifficultLevel::Easy, DifficultLevel::Medium)
+template <typename T>
+struct EnumMembers;
+#define ZB_ENUM_MEMBERS(T, ...)                       \
+    template <>                                       \
+    struct engine::meta::EnumMembers<T> {             \
+        static constexpr T kValues[] = {__VA_ARGS__}; \
+    };
+
+// An enum, as its number; only its members are read.
 class EnumCodec : public ValueCodec {
   public:
     std::string Name() const override;
@@ -120,8 +132,12 @@ class EnumCodec : public ValueCodec {
     void Write(const void* value, const SaveContext& ctx, json& out) const override;
 
   protected:
+    explicit EnumCodec(std::vector<int> members) : members_(std::move(members)) {}
     virtual int Get(const void* value) const = 0;
     virtual void Set(void* value, int number) const = 0;
+
+  private:
+    std::vector<int> members_;
 };
 
 // A list of values of one codec.
@@ -171,8 +187,26 @@ class SettingsNameCodec : public ValueCodec {
 
 namespace detail {
 
+template <typename T, typename = void>
+struct HasEnumMembers : std::false_type {};
+template <typename T>
+struct HasEnumMembers<T, std::void_t<decltype(EnumMembers<T>::kValues)>> : std::true_type {};
+
 template <typename T>
 class EnumCodecOf final : public EnumCodec {
+    static_assert(
+        HasEnumMembers<T>::value,
+        "a field of an enum type needs its members: ZB_ENUM_MEMBERS(T, ...) beside the registration");
+
+  public:
+    EnumCodecOf() : EnumCodec(Numbers()) {}
+
+  private:
+    static std::vector<int> Numbers() {
+        std::vector<int> out;
+        for (const T v : EnumMembers<T>::kValues) out.push_back(static_cast<int>(v));
+        return out;
+    }
     int Get(const void* v) const override { return static_cast<int>(*static_cast<const T*>(v)); }
     void Set(void* v, int n) const override { *static_cast<T*>(v) = static_cast<T>(n); }
 };

@@ -9,6 +9,7 @@
 
 #include "engine/core/atomic_file.hpp"
 #include "engine/core/log.hpp"
+#include "engine/meta/ranges.hpp"
 
 namespace engine::scene::detail {
 namespace {
@@ -392,7 +393,7 @@ void ObjectReader::ReadComponent(const ojson& j, GameObject& o, const std::strin
             continue;
         }
         const std::string where = path + ": " + typeName + "." + key;
-        Located(ctx_, where, [&] { f->Read(c, meta::json(value), ctx_); });
+        Located(ctx_, where, [&] { meta::ReadFieldInRange(*f, c, meta::json(value), ctx_); });
         if (onTemplate) {
             ojson copy = value;
             VisitLeaves(f->typeName, copy, [&](const std::string& kind, ojson& leaf) {

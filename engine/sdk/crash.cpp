@@ -65,7 +65,8 @@ volatile std::sig_atomic_t gFatalEnabled = 0;
 volatile std::sig_atomic_t gFatalWritten = 0;
 struct sigaction gPrevious[std::size(kSignals)];
 // The handler runs here, so a stack overflow (whose SIGSEGV finds no stack left) still writes
-// its report. Only the installing thread has it.
+// its report. This one is the installing thread's; the threads the app starts get their own from
+// StartThread (engine/core/thread.hpp).
 constexpr std::size_t kSignalStackBytes = 64 * 1024;
 alignas(16) char gSignalStack[kSignalStackBytes];
 stack_t gPreviousSignalStack{};

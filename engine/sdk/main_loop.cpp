@@ -10,6 +10,7 @@
 #include "engine/core/errors.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/thread.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/sdk/offline_ads.hpp"
 
@@ -103,7 +104,7 @@ void RunInBackground(std::function<void()> fn) {
     {
         std::lock_guard lock(w.mutex);
         w.jobs.push_back(std::move(fn));
-        if (!w.thread.joinable()) w.thread = std::thread([&w] { w.Run(); });
+        if (!w.thread.joinable()) w.thread = StartThread([&w] { w.Run(); });
     }
     w.wake.notify_one();
 }

@@ -1,6 +1,18 @@
 #include "engine/meta/codec.hpp"
 #include "engine/ui/widgets.hpp"
 
+// The numbers scene data may give these fields.
+ZB_ENUM_MEMBERS(engine::ui::TextAnchor, engine::ui::TextAnchor::UpperLeft,
+                engine::ui::TextAnchor::UpperCenter, engine::ui::TextAnchor::UpperRight,
+                engine::ui::TextAnchor::MiddleLeft, engine::ui::TextAnchor::MiddleCenter,
+                engine::ui::TextAnchor::MiddleRight, engine::ui::TextAnchor::LowerLeft,
+                engine::ui::TextAnchor::LowerCenter, engine::ui::TextAnchor::LowerRight)
+ZB_ENUM_MEMBERS(engine::ui::SliderDirection, engine::ui::SliderDirection::LeftToRight,
+                engine::ui::SliderDirection::RightToLeft, engine::ui::SliderDirection::BottomToTop,
+                engine::ui::SliderDirection::TopToBottom)
+ZB_ENUM_MEMBERS(engine::ui::GridConstraint, engine::ui::GridConstraint::Flexible,
+                engine::ui::GridConstraint::FixedColumnCount, engine::ui::GridConstraint::FixedRowCount)
+
 namespace engine::ui {
 
 void RegisterUiTypes() {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/core/log.hpp"
+#include "engine/core/thread.hpp"
 
 namespace engine::video {
 
@@ -191,7 +192,7 @@ FrameFeed::FrameFeed(std::unique_ptr<VideoDecoder> decoder, double readWait)
     s.soundEnded = decoder->audioEnded();
     audioTime_ = decoder->audioTime();
     s.decoder = std::move(decoder);
-    s.worker = std::thread([&s] { s.Run(); });
+    s.worker = StartThread([&s] { s.Run(); });
 }
 
 FrameFeed::~FrameFeed() {

@@ -10,6 +10,7 @@
 
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/thread.hpp"
 #include "engine/video/frame_feed.hpp"
 #include "engine/video/sound_stream.hpp"
 #include "engine/video/video_surface.hpp"
@@ -82,7 +83,7 @@ Playback::Opening Playback::Open(const std::string& path, audio::AudioSystem* so
     Waits waits;
     waits.openSeconds = networkTimeout_;
     waits.cancel = p->cancel;
-    p->worker = std::thread([p, audio, waits] {
+    p->worker = StartThread([p, audio, waits] {
         log::HeldLines held;
         std::string why;
         auto decoder = VideoDecoder::Open(p->path, audio, why, waits);

@@ -3,6 +3,10 @@
 #include "engine/video/video_player.hpp"
 #include "engine/video/video_surface.hpp"
 
+// The numbers scene data may give this field.
+ZB_ENUM_MEMBERS(engine::video::VideoSource, engine::video::VideoSource::VideoClip,
+                engine::video::VideoSource::Url)
+
 namespace engine::video {
 
 void RegisterVideoTypes() {

@@ -7,6 +7,10 @@
 #include "games/cards/card_pieces.hpp"
 #include "games/cards/game_controller.hpp"
 
+// A level's pair count: only these boards exist.
+ZB_ENUM_MEMBERS(DifficultLevel, DifficultLevel::Easy, DifficultLevel::Medium, DifficultLevel::Hard,
+                DifficultLevel::VeryHard, DifficultLevel::Extreme, DifficultLevel::Master)
+
 namespace {
 
 void RegisterBoard() {

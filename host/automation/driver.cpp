@@ -1,5 +1,6 @@
 #include "host/automation/driver.hpp"
 
+#include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/meta/codec.hpp"
+#include "host/automation/state_hash.hpp"
 
 namespace host {
 
@@ -463,6 +465,15 @@ bool AutomationDriver::LinkCommand(Args args) {
 
 bool AutomationDriver::LogCommand(Args args) {
     engine::log::Info("automation: {}", Joined(args));
+    return true;
+}
+
+bool AutomationDriver::HashCommand(Args args) {
+    const std::string state = StateText(world_);
+    const std::string text = fmt::format("{:016x}", HashText(state));
+    std::printf("hash = %s\n", text.c_str());
+    engine::log::Info("automation: hash = {}", text);
+    if (!args.empty() && !engine::WriteFileAtomic(args[0], state)) return Fail("cannot write " + args[0]);
     return true;
 }
 

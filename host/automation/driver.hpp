@@ -110,6 +110,7 @@ private:
     bool PushCommand(Args args);
     bool LinkCommand(Args args);
     bool LogCommand(Args args);
+    bool HashCommand(Args args);
 
     engine::World& world_;
     DriverBackend& backend_;
@@ -150,6 +151,8 @@ inline const AutomationDriver::Command AutomationDriver::kCommands[] = {
     {"push", "SENDER TEXT...", "deliver a push message", &AutomationDriver::PushCommand},
     {"link", "URL", "open an incoming dynamic link", &AutomationDriver::LinkCommand},
     {"log", "[TEXT...]", "write TEXT to the app log", &AutomationDriver::LogCommand},
+    {"hash", "[FILE]", "print one hash of the whole live state; FILE gets the state it covers",
+     &AutomationDriver::HashCommand},
 };
 
 // Splits a command line into words; "quoted text" is one word.

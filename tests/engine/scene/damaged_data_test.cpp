@@ -55,6 +55,8 @@ TEST_F(DamagedData, SceneFieldsOfTheWrongKindOrOutOfRangeAreReportedAndSkipped) 
         {R"({"icon": 3})", "Everything.icon: expected Sprite"},
         {R"({"mood": 99999999999})", "Everything.mood: 99999999999 is out of range for an enum"},
         {R"({"mood": "Happy"})", "Everything.mood: expected enum"},
+        {R"({"mood": 3})", "Everything.mood: 3 is not a member of the enum (0, 1, 2)"},
+        {R"({"mood": -1})", "Everything.mood: -1 is not a member of the enum"},
         {R"({"numbers": [1, 5000000000]})", "Everything.numbers: 5000000000 is out of range for int"},
         {R"({"numbers": 4})", "Everything.numbers: expected array"},
         {R"({"other": 12})", "Everything.other: expected reference"},

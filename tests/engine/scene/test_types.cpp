@@ -2,6 +2,8 @@
 
 #include "engine/meta/codec.hpp"
 
+ZB_ENUM_MEMBERS(scenetest::Mood, scenetest::Mood::Calm, scenetest::Mood::Happy, scenetest::Mood::Angry)
+
 namespace scenetest {
 
 std::vector<std::string>& Journal() {
