@@ -88,6 +88,8 @@ private:
     // Splits TYPE[#K].FIELD; nothing after a failure was reported.
     engine::Component* FieldArg(const std::string& word, std::string& target, std::string& field);
     bool Dump(const std::string& path) const;
+    // Runs a script from inside a command; its failures count and name its own lines.
+    void RunInner(const std::string& text, const std::string& source);
 
     bool Advance(Args args);
     bool Frames(Args args);
@@ -110,6 +112,8 @@ private:
     bool PushCommand(Args args);
     bool LinkCommand(Args args);
     bool LogCommand(Args args);
+    bool CountsCommand(Args args);
+    bool SoakCommand(Args args);
 
     engine::World& world_;
     DriverBackend& backend_;
@@ -119,6 +123,7 @@ private:
     int lineNumber_ = 0;
     std::string currentLine_;
     const Command* current_ = nullptr;
+    bool soaking_ = false;
 };
 
 // Every command a script may use.
@@ -150,6 +155,12 @@ inline const AutomationDriver::Command AutomationDriver::kCommands[] = {
     {"push", "SENDER TEXT...", "deliver a push message", &AutomationDriver::PushCommand},
     {"link", "URL", "open an incoming dynamic link", &AutomationDriver::LinkCommand},
     {"log", "[TEXT...]", "write TEXT to the app log", &AutomationDriver::LogCommand},
+    {"counts", "", "print the live objects, components, routines, tweens and threads",
+     &AutomationDriver::CountsCommand},
+    {"soak", "SECONDS [SEED] [WAY-IN]",
+     "play random taps, drags, holds, back keys and hides, coming back by the script WAY-IN; print the "
+     "counts each second",
+     &AutomationDriver::SoakCommand},
 };
 
 // Splits a command line into words; "quoted text" is one word.
