@@ -500,7 +500,8 @@ bool AutomationDriver::SoakCommand(Args args) {
     if (soaking_) return Fail("soak inside a soak's way in");
     double seconds = 0;
     if (!ParseNumber(args[0], seconds) || !(seconds > 0) || seconds > 1e7) return FailUsage();
-    // Without a seed the world's generator deals one, so a run with --seed still repeats.
+    // Without a seed (or with "-" before a way in) the world's generator deals one, so a run
+    // with --seed still repeats.
     std::uint64_t seed = 0;
     if (args.size() > 1 && args[1] != "-") {
         const std::string& word = args[1];

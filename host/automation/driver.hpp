@@ -157,9 +157,7 @@ inline const AutomationDriver::Command AutomationDriver::kCommands[] = {
     {"log", "[TEXT...]", "write TEXT to the app log", &AutomationDriver::LogCommand},
     {"counts", "", "print the live objects, components, routines, tweens and threads",
      &AutomationDriver::CountsCommand},
-    {"soak", "SECONDS [SEED] [WAY-IN]",
-     "play random taps, drags, holds, back keys and hides, coming back by the script WAY-IN; print the "
-     "counts each second",
+    {"soak", "SECONDS [SEED] [WAY-IN]", "play random child-like input, back by the script WAY-IN; counts each second",
      &AutomationDriver::SoakCommand},
 };
 
