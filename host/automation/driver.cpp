@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -13,6 +14,8 @@
 #include "engine/core/world.hpp"
 #include "engine/meta/codec.hpp"
 #include "host/automation/state_hash.hpp"
+#include "host/automation/live_counts.hpp"
+#include "host/automation/soak.hpp"
 
 namespace host {
 
@@ -113,6 +116,17 @@ int AutomationDriver::RunText(const std::string& text, const std::string& source
         RunLine(line);
     }
     return failures_;
+}
+
+void AutomationDriver::RunInner(const std::string& text, const std::string& source) {
+    const std::string outerSource = source_, outerLine = currentLine_;
+    const int outerNumber = lineNumber_;
+    const Command* outerCommand = current_;
+    RunText(text, source);
+    source_ = outerSource;
+    currentLine_ = outerLine;
+    lineNumber_ = outerNumber;
+    current_ = outerCommand;
 }
 
 bool AutomationDriver::Fail(const std::string& message) {
@@ -474,6 +488,61 @@ bool AutomationDriver::HashCommand(Args args) {
     std::printf("hash = %s\n", text.c_str());
     engine::log::Info("automation: hash = {}", text);
     if (!args.empty() && !engine::WriteFileAtomic(args[0], state)) return Fail("cannot write " + args[0]);
+    return true;
+}
+
+bool AutomationDriver::CountsCommand(Args) {
+    const std::string counts = FormatCounts(CountLive(world_));
+    std::printf("counts %s\n", counts.c_str());
+    engine::log::Info("automation: counts {}", counts);
+    return true;
+}
+
+// The loaded scenes joined by '+', in load order.
+static std::string LoadedScenes(const engine::World& world) {
+    std::string names;
+    for (const auto& scene : world.scenes())
+        if (scene->isLoaded() && !scene->name().empty()) names += (names.empty() ? "" : "+") + scene->name();
+    return names.empty() ? "-" : names;
+}
+
+bool AutomationDriver::SoakCommand(Args args) {
+    // A way in that soaks again would never end.
+    if (soaking_) return Fail("soak inside a soak's way in");
+    double seconds = 0;
+    if (!ParseNumber(args[0], seconds) || !(seconds > 0) || seconds > 1e7) return FailUsage();
+    // Without a seed (or with "-" before a way in) the world's generator deals one, so a run
+    // with --seed still repeats.
+    std::uint64_t seed = 0;
+    if (args.size() > 1 && args[1] != "-") {
+        const std::string& word = args[1];
+        const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), seed);
+        if (word.empty() || error != std::errc() || end != word.data() + word.size()) return FailUsage();
+    } else {
+        seed = world_.random().NextU64();
+    }
+    std::optional<std::string> wayIn;
+    if (args.size() > 2) {
+        wayIn = engine::ReadFile(args[2], 1u << 20);
+        if (!wayIn) return Fail("cannot read the way in " + args[2]);
+    }
+    engine::log::Info("automation: soak for {} s with seed {}", seconds, seed);
+    std::printf("soak seed=%llu seconds=%g\n", static_cast<unsigned long long>(seed), seconds);
+    Soak soak(world_, backend_, step_, seed);
+    if (wayIn) soak.wayIn = [&] { RunInner(*wayIn, args[2]); };
+    soaking_ = true;
+    soak.Run(seconds, [&](long long second, const LiveCounts& counts) {
+        std::printf("soak t=%lld %s scenes=%s\n", second, FormatCounts(counts).c_str(), LoadedScenes(world_).c_str());
+    });
+    soaking_ = false;
+    std::string done;
+    for (std::size_t i = 0; i < Soak::kActionCount; ++i)
+        done += " " + std::string(Soak::NameOf(static_cast<Soak::Action>(i))) + "=" +
+                std::to_string(soak.actionsDone()[i]);
+    std::printf("soak actions%s ways-in=%lld\nsoak highs %s\n", done.c_str(), soak.entries(),
+                FormatCounts(soak.highs()).c_str());
+    std::fflush(stdout);
+    engine::log::Info("automation: soak done; highs {}", FormatCounts(soak.highs()));
     return true;
 }
 

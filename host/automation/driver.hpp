@@ -88,6 +88,8 @@ private:
     // Splits TYPE[#K].FIELD; nothing after a failure was reported.
     engine::Component* FieldArg(const std::string& word, std::string& target, std::string& field);
     bool Dump(const std::string& path) const;
+    // Runs a script from inside a command; its failures count and name its own lines.
+    void RunInner(const std::string& text, const std::string& source);
 
     bool Advance(Args args);
     bool Frames(Args args);
@@ -111,6 +113,8 @@ private:
     bool LinkCommand(Args args);
     bool LogCommand(Args args);
     bool HashCommand(Args args);
+    bool CountsCommand(Args args);
+    bool SoakCommand(Args args);
 
     engine::World& world_;
     DriverBackend& backend_;
@@ -120,6 +124,7 @@ private:
     int lineNumber_ = 0;
     std::string currentLine_;
     const Command* current_ = nullptr;
+    bool soaking_ = false;
 };
 
 // Every command a script may use.
@@ -153,6 +158,10 @@ inline const AutomationDriver::Command AutomationDriver::kCommands[] = {
     {"log", "[TEXT...]", "write TEXT to the app log", &AutomationDriver::LogCommand},
     {"hash", "[FILE]", "print one hash of the whole live state; FILE gets the state it covers",
      &AutomationDriver::HashCommand},
+    {"counts", "", "print the live objects, components, routines, tweens and threads",
+     &AutomationDriver::CountsCommand},
+    {"soak", "SECONDS [SEED] [WAY-IN]", "play random child-like input, back by the script WAY-IN; counts each second",
+     &AutomationDriver::SoakCommand},
 };
 
 // Splits a command line into words; "quoted text" is one word.
