@@ -3,10 +3,10 @@
  *   bare_sdl present headless|window WIDTH HEIGHT
  *       starts SDL as the platform does, makes the same kind of renderer, presents one cleared
  *       frame and ends;
- *   bare_sdl replay FOLDER FRAMES [OUT.bmp]
- *       loads a frame's draw list (the app's draw-list command), draws it FRAMES times offscreen
- *       with the same calls and prints the process CPU time per frame; OUT.bmp keeps the last
- *       frame, to check the pixels are the app's.
+ *   bare_sdl replay FRAMES [--out OUT.bmp] FOLDER...
+ *       loads draw lists (the app's draw-list command), draws FRAMES frames offscreen with the
+ *       same calls, the lists in turn, and prints the process CPU time per frame; OUT.bmp keeps
+ *       the last frame, to check the pixels are the app's.
  */
 #include <SDL.h>
 
@@ -96,39 +96,37 @@ static double cpu_seconds(void) {
     return (double)t.tv_sec + (double)t.tv_nsec / 1e9;
 }
 
-static int replay(const char* folder, int frames, const char* out) {
+typedef struct {
+    Tex* textures;
+    int textureCount;
+    Op* ops;
+    int opCount;
+} List;
+
+static int load_list(SDL_Renderer* renderer, const char* folder, List* list, int* w, int* h) {
     char path[4096];
     snprintf(path, sizeof path, "%s/draws.txt", folder);
     FILE* f = fopen(path, "r");
     if (!f) {
         fprintf(stderr, "cannot read %s\n", path);
-        return 1;
+        return 0;
     }
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
-    int w = 0, h = 0;
-    if (fscanf(f, " frame %d %d", &w, &h) != 2) return 1;
-    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(frame);
-    if (!renderer) return 1;
-
-    Tex* textures = NULL;
-    int textureCount = 0;
-    Op* ops = NULL;
-    int opCount = 0, opCapacity = 0;
+    memset(list, 0, sizeof *list);
+    int opCapacity = 0;
     char word[64], blend[16];
+    if (fscanf(f, " frame %d %d", w, h) != 2) return 0;
     while (fscanf(f, " %63s", word) == 1) {
         if (strcmp(word, "texture") == 0) {
             int id = 0, scale = 0;
             unsigned format = 0;
             char file[256], access[16];
-            if (fscanf(f, " %d %255s %u %15s %d", &id, file, &format, access, &scale) != 5) return 1;
+            if (fscanf(f, " %d %255s %u %15s %d", &id, file, &format, access, &scale) != 5) return 0;
             snprintf(path, sizeof path, "%s/%s", folder, file);
             SDL_Surface* loaded = SDL_LoadBMP(path);
             SDL_Surface* pixels = loaded ? SDL_ConvertSurfaceFormat(loaded, format, 0) : NULL;
             if (!pixels) {
                 fprintf(stderr, "%s: %s\n", path, SDL_GetError());
-                return 1;
+                return 0;
             }
             SDL_FreeSurface(loaded);
             const int streaming = strcmp(access, "streaming") == 0;
@@ -137,21 +135,21 @@ static int replay(const char* folder, int frames, const char* out) {
                                                pixels->w, pixels->h);
             if (!t || SDL_UpdateTexture(t, NULL, pixels->pixels, pixels->pitch) != 0) {
                 fprintf(stderr, "texture %d: %s\n", id, SDL_GetError());
-                return 1;
+                return 0;
             }
             SDL_SetTextureScaleMode(t, (SDL_ScaleMode)scale);
-            textures = realloc(textures, sizeof(Tex) * (size_t)(id + 1));
-            textures[id].texture = t;
-            textures[id].pixels = streaming ? pixels : NULL;
+            list->textures = realloc(list->textures, sizeof(Tex) * (size_t)(id + 1));
+            list->textures[id].texture = t;
+            list->textures[id].pixels = streaming ? pixels : NULL;
             if (!streaming) SDL_FreeSurface(pixels);
-            textureCount = id + 1;
+            list->textureCount = id + 1;
             continue;
         }
-        if (opCount == opCapacity) {
+        if (list->opCount == opCapacity) {
             opCapacity = opCapacity ? opCapacity * 2 : 256;
-            ops = realloc(ops, sizeof(Op) * (size_t)opCapacity);
+            list->ops = realloc(list->ops, sizeof(Op) * (size_t)opCapacity);
         }
-        Op* op = &ops[opCount++];
+        Op* op = &list->ops[list->opCount++];
         memset(op, 0, sizeof *op);
         unsigned r = 0, g = 0, b = 0, a = 0;
         int ok = 0;
@@ -186,55 +184,88 @@ static int replay(const char* folder, int frames, const char* out) {
             op->indices = calloc((size_t)op->indexCount, sizeof(int));
             for (int i = 0; ok && i < op->indexCount; ++i) ok = fscanf(f, " %d", &op->indices[i]) == 1;
         }
-        if (!ok) {
+        if (!ok || op->texture >= list->textureCount) {
             fprintf(stderr, "%s: bad line at %s\n", path, word);
-            return 1;
+            return 0;
         }
         op->r = (Uint8)r, op->g = (Uint8)g, op->b = (Uint8)b, op->a = (Uint8)a;
-        if (op->texture >= textureCount) return 1;
     }
     fclose(f);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    return 1;
+}
 
-    const double start = cpu_seconds();
-    for (int n = 0; n < frames; ++n) {
-        for (int i = 0; i < textureCount; ++i)
-            if (textures[i].pixels)
-                SDL_UpdateTexture(textures[i].texture, NULL, textures[i].pixels->pixels, textures[i].pixels->pitch);
-        for (int i = 0; i < opCount; ++i) {
-            const Op* op = &ops[i];
-            SDL_Texture* t = op->texture >= 0 ? textures[op->texture].texture : NULL;
-            switch (op->kind) {
-                case CLEAR:
-                    SDL_SetRenderDrawColor(renderer, op->r, op->g, op->b, op->a);
-                    SDL_RenderClear(renderer);
-                    break;
-                case FILL:
-                    SDL_SetRenderDrawBlendMode(renderer, op->blend);
-                    SDL_SetRenderDrawColor(renderer, op->r, op->g, op->b, op->a);
-                    SDL_RenderFillRectF(renderer, &op->dst);
-                    break;
-                case COPY:
+static void draw_list(SDL_Renderer* renderer, const List* list) {
+    for (int i = 0; i < list->textureCount; ++i)
+        if (list->textures[i].pixels)
+            SDL_UpdateTexture(list->textures[i].texture, NULL, list->textures[i].pixels->pixels,
+                              list->textures[i].pixels->pitch);
+    for (int i = 0; i < list->opCount; ++i) {
+        const Op* op = &list->ops[i];
+        SDL_Texture* t = op->texture >= 0 ? list->textures[op->texture].texture : NULL;
+        switch (op->kind) {
+            case CLEAR:
+                SDL_SetRenderDrawColor(renderer, op->r, op->g, op->b, op->a);
+                SDL_RenderClear(renderer);
+                break;
+            case FILL:
+                SDL_SetRenderDrawBlendMode(renderer, op->blend);
+                SDL_SetRenderDrawColor(renderer, op->r, op->g, op->b, op->a);
+                SDL_RenderFillRectF(renderer, &op->dst);
+                break;
+            case COPY:
+                SDL_SetTextureBlendMode(t, op->blend);
+                SDL_SetTextureColorMod(t, op->r, op->g, op->b);
+                SDL_SetTextureAlphaMod(t, op->a);
+                SDL_RenderCopyExF(renderer, t, op->hasSrc ? &op->src : NULL, &op->dst, op->angle, NULL,
+                                  (SDL_RendererFlip)op->flip);
+                break;
+            case GEOMETRY:
+                if (t) {
                     SDL_SetTextureBlendMode(t, op->blend);
                     SDL_SetTextureColorMod(t, op->r, op->g, op->b);
                     SDL_SetTextureAlphaMod(t, op->a);
-                    SDL_RenderCopyExF(renderer, t, op->hasSrc ? &op->src : NULL, &op->dst, op->angle, NULL,
-                                      (SDL_RendererFlip)op->flip);
-                    break;
-                case GEOMETRY:
-                    if (t) {
-                        SDL_SetTextureBlendMode(t, op->blend);
-                        SDL_SetTextureColorMod(t, op->r, op->g, op->b);
-                        SDL_SetTextureAlphaMod(t, op->a);
-                    }
-                    SDL_RenderGeometry(renderer, t, op->vertices, op->vertexCount, op->indices, op->indexCount);
-                    break;
-            }
+                }
+                SDL_RenderGeometry(renderer, t, op->vertices, op->vertexCount, op->indices, op->indexCount);
+                break;
         }
-        SDL_RenderPresent(renderer);
     }
+    SDL_RenderPresent(renderer);
+}
+
+/* Frame n draws list n modulo their number, so several lists taken along a stretch of play stand
+ * for the whole stretch. */
+static int replay(int frames, const char* out, char** folders, int count) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
+    SDL_Surface* frame = NULL;
+    SDL_Renderer* renderer = NULL;
+    List* lists = calloc((size_t)count, sizeof(List));
+    int draws = 0;
+    for (int i = 0; i < count; ++i) {
+        int w = 0, h = 0;
+        if (!renderer) {
+            /* The frame's size is the first list's. */
+            char path[4096];
+            snprintf(path, sizeof path, "%s/draws.txt", folders[i]);
+            FILE* f = fopen(path, "r");
+            if (!f || fscanf(f, " frame %d %d", &w, &h) != 2) {
+                fprintf(stderr, "cannot read %s\n", path);
+                return 1;
+            }
+            fclose(f);
+            frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+            renderer = frame ? SDL_CreateSoftwareRenderer(frame) : NULL;
+            if (!renderer) return 1;
+        }
+        if (!load_list(renderer, folders[i], &lists[i], &w, &h)) return 1;
+        draws += lists[i].opCount;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+
+    const double start = cpu_seconds();
+    for (int n = 0; n < frames; ++n) draw_list(renderer, &lists[n % count]);
     const double spent = cpu_seconds() - start;
-    printf("draws %d textures %d frames %d cpu_ms_per_frame %.4f\n", opCount, textureCount, frames,
+    printf("lists %d draws_per_frame %.1f frames %d cpu_ms_per_frame %.4f\n", count, (double)draws / count, frames,
            frames > 0 ? spent * 1000.0 / frames : 0.0);
     if (out && SDL_SaveBMP(frame, out) != 0) {
         fprintf(stderr, "%s: %s\n", out, SDL_GetError());
@@ -245,10 +276,18 @@ static int replay(const char* folder, int frames, const char* out) {
 
 int main(int argc, char** argv) {
     if (argc == 5 && strcmp(argv[1], "present") == 0) return present(argv[2], atoi(argv[3]), atoi(argv[4]));
-    if ((argc == 4 || argc == 5) && strcmp(argv[1], "replay") == 0)
-        return replay(argv[2], atoi(argv[3]), argc == 5 ? argv[4] : NULL);
+    if (argc >= 4 && strcmp(argv[1], "replay") == 0) {
+        const int frames = atoi(argv[2]);
+        int first = 3;
+        const char* out = NULL;
+        if (argc >= 6 && strcmp(argv[3], "--out") == 0) {
+            out = argv[4];
+            first = 5;
+        }
+        if (first < argc) return replay(frames, out, argv + first, argc - first);
+    }
     fprintf(stderr,
             "usage: bare_sdl present headless|window WIDTH HEIGHT\n"
-            "       bare_sdl replay FOLDER FRAMES [OUT.bmp]\n");
+            "       bare_sdl replay FRAMES [--out OUT.bmp] FOLDER...\n");
     return 2;
 }
