@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 
+#include "engine/core/atomic_file.hpp"
 #include "engine/core/log.hpp"
 
 namespace engine::platform {
@@ -95,7 +95,7 @@ void DrawList::Fill(SDL_Renderer* renderer, const SDL_FRect& rect) {
                                  rect.w, rect.h));
 }
 
-void DrawList::Copy(SDL_Renderer*, SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target,
+void DrawList::Copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target,
                     double angle, SDL_RendererFlip flip) {
     const SDL_Rect src = source ? *source : SDL_Rect{-1, -1, -1, -1};
     const std::string state = TextureState(texture);
@@ -104,7 +104,7 @@ void DrawList::Copy(SDL_Renderer*, SDL_Texture* texture, const SDL_Rect* source,
                                  static_cast<int>(flip)));
 }
 
-void DrawList::Geometry(SDL_Renderer*, SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
+void DrawList::Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
                         const int* indices, int indexCount) {
     const std::string state = TextureState(texture);
     std::string line = fmt::format("geometry {} {} {}", IdOf(texture), state, vertexCount);
@@ -143,10 +143,7 @@ bool DrawList::Write(SDL_Renderer* renderer, const std::string& folder) const {
     }
     for (const auto& line : lines_) text += line + "\n";
     const std::string path = folder + "/draws.txt";
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    const bool written = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    const bool closed = f && std::fclose(f) == 0;
-    if (!written || !closed) {
+    if (!WriteFileAtomic(path, text)) {
         log::Error("draw list {} could not be written", path);
         return false;
     }

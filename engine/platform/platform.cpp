@@ -315,7 +315,7 @@ void Platform::Draw(const Texture* texture, const TexelRect* part, const Vec2 co
             result = SDL_RenderCopyExF(renderer_, t, part ? &src : nullptr, &dst, 0, nullptr,
                                        static_cast<SDL_RendererFlip>(flip));
             if (drawList_ && result == 0)
-                drawList_->Copy(renderer_, t, part ? &src : nullptr, dst, 0, static_cast<SDL_RendererFlip>(flip));
+                drawList_->Copy(t, part ? &src : nullptr, dst, 0, static_cast<SDL_RendererFlip>(flip));
         } else {
             SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
             result = SDL_RenderFillRectF(renderer_, &dst);
@@ -346,7 +346,7 @@ void Platform::Draw(const Texture* texture, const TexelRect* part, const Vec2 co
         log::Error("drawing a quad failed: {}", SDL_GetError());
         return;
     }
-    if (drawList_) drawList_->Geometry(renderer_, t, v, 4, kIndices, 6);
+    if (drawList_) drawList_->Geometry(t, v, 4, kIndices, 6);
     ++quadsDrawn_;
 }
 

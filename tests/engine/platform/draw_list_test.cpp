@@ -30,7 +30,9 @@ protected:
         o.width = 108;
         o.height = 192;
         platform = &world->AddSystem<Platform>(*world, o);
-        folder = (std::filesystem::temp_directory_path() / "zb_draw_list").string();
+        // One folder per test: the tests run side by side.
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        folder = (std::filesystem::temp_directory_path() / ("zb_draw_list_" + test)).string();
         std::filesystem::remove_all(folder);
     }
     void TearDown() override { world.reset(); }
