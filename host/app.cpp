@@ -172,4 +172,6 @@ void App::Push(const std::string& sender, const std::string& text) { DeliverPush
 
 void App::Link(const std::string& url) { DeliverIncomingLink(url); }
 
+bool App::DrawList(const std::string& folder) { return platform_->DumpDrawList(folder); }
+
 }  // namespace host

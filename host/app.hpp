@@ -49,6 +49,7 @@ public:
     void SetNetwork(bool reachable) override;
     void Push(const std::string& sender, const std::string& text) override;
     void Link(const std::string& url) override;
+    bool DrawList(const std::string& folder) override;
 
 private:
     void UseAssetsFolder();

@@ -35,6 +35,10 @@ int main(int argc, char** argv) {
     }
     if (!app.LoadFirstScene()) return 1;
     for (const auto& link : options->links) app.Link(link);
+    if (options->exitAfterFirstFrame) {
+        app.Frame(options->dt);
+        return 0;
+    }
 
     if (!options->script.empty()) {
         const int failures = app.RunScript(options->script);

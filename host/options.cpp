@@ -28,7 +28,7 @@ const char* Usage() {
     static const std::string text =
         "usage: zumbalo [--headless] [--size WxH] [--data-dir DIR] [--seed N] [--dt SECONDS]\n"
         "               [--date YYYY-MM-DD[THH:MM]] [--scene NAME] [--script FILE]\n"
-        "               [--screenshot FILE] [--link URL] [--version]\n"
+        "               [--screenshot FILE] [--link URL] [--exit-after-first-frame] [--version]\n"
         "script commands, one a line:\n" +
         AutomationDriver::CommandUsage();
     return text.c_str();
@@ -54,6 +54,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.headless = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--exit-after-first-frame") {
+            o.exitAfterFirstFrame = true;
         } else if (a == "--version") {
             o.version = true;
         } else if (a == "--size") {

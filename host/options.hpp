@@ -22,6 +22,8 @@ struct Options {
     std::string script;
     std::string screenshot;
     std::vector<std::string> links;
+    // Ends once the first frame is presented: start-up is timed by the whole run.
+    bool exitAfterFirstFrame = false;
     bool help = false;
     bool version = false;
 };

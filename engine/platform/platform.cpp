@@ -10,6 +10,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/paths.hpp"
+#include "engine/platform/draw_list.hpp"
 #include "engine/platform/system.hpp"
 
 namespace engine::platform {
@@ -268,6 +269,7 @@ void Platform::RenderFrame() {
     // The canvas grows to the frame's aspect, so it covers every pixel: no bars.
     SDL_SetRenderDrawColor(renderer_, ToByte(clearColor.r), ToByte(clearColor.g), ToByte(clearColor.b), 255);
     SDL_RenderClear(renderer_);
+    if (drawList_) drawList_->Clear(renderer_);
     const auto layers = layers_;  // a layer may remove itself
     for (const auto& [id, layer] : layers) {
         try {
@@ -312,9 +314,12 @@ void Platform::Draw(const Texture* texture, const TexelRect* part, const Vec2 co
             const SDL_Rect src = part ? SDL_Rect{part->x, part->y, part->width, part->height} : SDL_Rect{};
             result = SDL_RenderCopyExF(renderer_, t, part ? &src : nullptr, &dst, 0, nullptr,
                                        static_cast<SDL_RendererFlip>(flip));
+            if (drawList_ && result == 0)
+                drawList_->Copy(t, part ? &src : nullptr, dst, 0, static_cast<SDL_RendererFlip>(flip));
         } else {
             SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
             result = SDL_RenderFillRectF(renderer_, &dst);
+            if (drawList_ && result == 0) drawList_->Fill(renderer_, dst);
         }
         if (result != 0) log::Error("drawing a quad failed: {}", SDL_GetError());
         else ++quadsDrawn_;
@@ -341,6 +346,7 @@ void Platform::Draw(const Texture* texture, const TexelRect* part, const Vec2 co
         log::Error("drawing a quad failed: {}", SDL_GetError());
         return;
     }
+    if (drawList_) drawList_->Geometry(t, v, 4, kIndices, 6);
     ++quadsDrawn_;
 }
 
@@ -383,6 +389,15 @@ bool Platform::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& heig
         return false;
     }
     return true;
+}
+
+bool Platform::DumpDrawList(const std::string& folder) {
+    if (!renderer_) return false;
+    DrawList list;
+    drawList_ = &list;
+    RenderFrame();
+    drawList_ = nullptr;
+    return list.Write(renderer_, folder);
 }
 
 bool Platform::Screenshot(const std::string& path) {

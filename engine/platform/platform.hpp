@@ -46,6 +46,8 @@ struct PlatformOptions {
     Color clearColor{0, 0, 0, 1};
 };
 
+class DrawList;
+
 class Platform final : public WorldSystem {
 public:
     Platform(World& world, PlatformOptions options = {});
@@ -86,6 +88,9 @@ public:
 
     // PNG of the current frame; false (logged) when it cannot be written.
     bool Screenshot(const std::string& path);
+    // Draws a frame and saves its renderer calls and their textures into the folder (see
+    // DrawList); false (logged) when they cannot be written.
+    bool DumpDrawList(const std::string& folder);
     // The current frame as RGBA bytes, row by row from the top.
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
 
@@ -126,6 +131,7 @@ private:
     int lastLayerId_ = 0;
     int frameWidth_ = 0, frameHeight_ = 0;
     int quadsDrawn_ = 0;
+    DrawList* drawList_ = nullptr;  // set while one frame is recorded
     bool videoReady_ = false;
     bool quitRequested_ = false;
     bool mouseDown_ = false;

@@ -454,6 +454,11 @@ bool AutomationDriver::DumpCommand(Args args) {
     return true;
 }
 
+bool AutomationDriver::DrawListCommand(Args args) {
+    if (!backend_.DrawList(args[0])) return Fail("draw-list " + args[0] + " failed");
+    return true;
+}
+
 bool AutomationDriver::Network(Args args) {
     if (args[0] != "on" && args[0] != "off") return FailUsage();
     backend_.SetNetwork(args[0] == "on");

@@ -37,6 +37,8 @@ public:
     virtual void SetNetwork(bool reachable) = 0;
     virtual void Push(const std::string& sender, const std::string& text) = 0;
     virtual void Link(const std::string& url) = 0;
+    // Draws a frame and saves its renderer calls and textures into the folder.
+    virtual bool DrawList(const std::string& folder) = 0;
 };
 
 class AutomationDriver {
@@ -108,6 +110,7 @@ private:
     bool Load(Args args);
     bool ScreenshotCommand(Args args);
     bool DumpCommand(Args args);
+    bool DrawListCommand(Args args);
     bool Network(Args args);
     bool PushCommand(Args args);
     bool LinkCommand(Args args);
@@ -152,6 +155,8 @@ inline const AutomationDriver::Command AutomationDriver::kCommands[] = {
     {"screenshot", "FILE", "save the frame as a PNG", &AutomationDriver::ScreenshotCommand},
     {"dump", "FILE", "save the live scene tree with every component's fields as JSON",
      &AutomationDriver::DumpCommand},
+    {"draw-list", "DIR", "save the frame's renderer calls and their textures, for a program that replays them",
+     &AutomationDriver::DrawListCommand},
     {"network", "on|off", "make the network reachable or not", &AutomationDriver::Network},
     {"push", "SENDER TEXT...", "deliver a push message", &AutomationDriver::PushCommand},
     {"link", "URL", "open an incoming dynamic link", &AutomationDriver::LinkCommand},
