@@ -1,6 +1,7 @@
 #include "engine/core/game_object.hpp"
 
 #include <algorithm>
+#include <ostream>
 
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
@@ -8,10 +9,24 @@
 
 namespace engine {
 
-GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_(&world), transform_(*this) {}
+namespace {
+// Below this many children a scan is as quick as the index.
+constexpr std::size_t kIndexedChildren = 8;
+}  // namespace
+
+ObjectName& ObjectName::Assign(std::string value) {
+    std::string old = std::exchange(value_, std::move(value));
+    if (owner_ && old != value_) owner_->Renamed(old);
+    return *this;
+}
+
+std::ostream& operator<<(std::ostream& out, const ObjectName& name) { return out << name.str(); }
+
+GameObject::GameObject(World& world, std::string n) : name(*this, std::move(n)), world_(&world), transform_(*this) {}
 
 GameObject::~GameObject() {
     // Children go before components, so no child outlives what it may point at.
+    byName_.reset();
     children_.clear();
     components_.clear();
 }
@@ -26,6 +41,26 @@ GameObject* GameObject::GetChild(std::size_t index) const {
     return index < children_.size() ? children_[index].get() : nullptr;
 }
 
+GameObject* GameObject::FindChild(std::string_view childName) const {
+    if (!byName_ && children_.size() > kIndexedChildren) {
+        byName_ = std::make_unique<std::unordered_multimap<std::string, GameObject*>>();
+        byName_->reserve(children_.size());
+        for (const auto& child : children_) byName_->emplace(child->name.str(), child.get());
+    }
+    if (!byName_) {
+        for (const auto& child : children_)
+            if (child->name == childName && !child->destroyRequested_) return child.get();
+        return nullptr;
+    }
+    GameObject* first = nullptr;
+    const auto [from, to] = byName_->equal_range(std::string(childName));
+    for (auto it = from; it != to; ++it) {
+        GameObject* child = it->second;
+        if (!child->destroyRequested_ && (!first || child->slot_ < first->slot_)) first = child;
+    }
+    return first;
+}
+
 GameObject* GameObject::Find(std::string_view path) const {
     const GameObject* current = this;
     while (!path.empty()) {
@@ -33,20 +68,31 @@ GameObject* GameObject::Find(std::string_view path) const {
         const std::string_view part = path.substr(0, slash);
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
         if (part.empty()) continue;
-        const GameObject* next = nullptr;
-        for (const auto& child : current->children_)
-            if (child->name == part && !child->destroyRequested_) {
-                next = child.get();
-                break;
-            }
-        if (!next) return nullptr;
-        current = next;
+        current = current->FindChild(part);
+        if (!current) return nullptr;
     }
     return const_cast<GameObject*>(current);
 }
 
+void GameObject::Renamed(const std::string& oldName) {
+    if (!parent_ || !parent_->byName_) return;
+    auto& index = *parent_->byName_;
+    const auto [from, to] = index.equal_range(oldName);
+    for (auto it = from; it != to; ++it)
+        if (it->second == this) {
+            index.erase(it);
+            break;
+        }
+    index.emplace(name.str(), this);
+}
+
+void GameObject::Renumber(std::size_t from) {
+    for (std::size_t i = from; i < children_.size(); ++i) children_[i]->slot_ = i;
+}
+
 int GameObject::GetSiblingIndex() const {
-    const auto& list = parent_ ? parent_->children_ : (scene_ ? scene_->roots_ : children_);
+    if (parent_) return static_cast<int>(slot_);
+    const auto& list = scene_ ? scene_->roots_ : children_;
     for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i].get() == this) return static_cast<int>(i);
     return 0;
@@ -56,10 +102,12 @@ void GameObject::SetSiblingIndex(int index) {
     auto& list = parent_ ? parent_->children_ : (scene_ ? scene_->roots_ : children_);
     auto it = std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
     if (it == list.end()) return;
+    const auto was = static_cast<std::size_t>(it - list.begin());
     auto self = std::move(*it);
     list.erase(it);
     const auto at = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(list.size())));
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), std::move(self));
+    if (parent_) parent_->Renumber(std::min(was, at));
 }
 
 bool GameObject::IsChildOf(const GameObject* ancestor) const {
@@ -75,21 +123,37 @@ std::string GameObject::Path() const {
 }
 
 std::unique_ptr<GameObject> GameObject::DetachChild(GameObject* child) {
-    auto it = std::find_if(children_.begin(), children_.end(), [child](const auto& p) { return p.get() == child; });
-    if (it == children_.end()) return nullptr;
-    auto owned = std::move(*it);
-    children_.erase(it);
+    if (!child || child->parent_ != this || child->slot_ >= children_.size() ||
+        children_[child->slot_].get() != child)
+        return nullptr;
+    const std::size_t slot = child->slot_;
+    auto owned = std::move(children_[slot]);
+    children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(slot));
+    Renumber(slot);
+    if (byName_) {
+        const auto [from, to] = byName_->equal_range(owned->name.str());
+        for (auto it = from; it != to; ++it)
+            if (it->second == child) {
+                byName_->erase(it);
+                break;
+            }
+    }
     owned->parent_ = nullptr;
+    owned->slot_ = 0;
     return owned;
 }
 
 void GameObject::AdoptChild(std::unique_ptr<GameObject> child, int index) {
     child->parent_ = this;
     child->scene_ = nullptr;
-    if (index < 0 || static_cast<std::size_t>(index) >= children_.size())
+    if (byName_) byName_->emplace(child->name.str(), child.get());
+    if (index < 0 || static_cast<std::size_t>(index) >= children_.size()) {
+        child->slot_ = children_.size();
         children_.push_back(std::move(child));
-    else
+    } else {
         children_.insert(children_.begin() + index, std::move(child));
+        Renumber(static_cast<std::size_t>(index));
+    }
 }
 
 void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {

@@ -3,10 +3,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/object_name.hpp"
 #include "engine/core/transform.hpp"
 
 namespace engine {
@@ -19,7 +21,7 @@ public:
     GameObject(World& world, std::string name);
     ~GameObject() override;
 
-    std::string name;
+    ObjectName name;
 
     World& world() const { return *world_; }
     Scene* scene() const;
@@ -95,7 +97,12 @@ public:
 private:
     friend class World;
     friend class Scene;
+    friend class ObjectName;
     void RecomputeActive(bool parentActive);
+    // The first child of this name in sibling order, skipping children being destroyed.
+    GameObject* FindChild(std::string_view childName) const;
+    void Renamed(const std::string& oldName);
+    void Renumber(std::size_t from);
 
     World* world_;
     Scene* scene_ = nullptr;  // set on roots; children read it from their root
@@ -103,6 +110,9 @@ private:
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;
+    std::size_t slot_ = 0;  // index among the parent's children
+    // Children by name, built on the first lookup among many children and kept from then on.
+    mutable std::unique_ptr<std::unordered_multimap<std::string, GameObject*>> byName_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool born_ = false;

@@ -13,7 +13,7 @@ std::string ValueToString(const Value& v) {
         std::string operator()(int i) const { return std::to_string(i); }
         std::string operator()(float f) const { return fmt::format("{}", f); }
         std::string operator()(const std::string& s) const { return s; }
-        std::string operator()(const Handle<GameObject>& h) const { return h ? h->name : "null"; }
+        std::string operator()(const Handle<GameObject>& h) const { return h ? h->name.str() : "null"; }
     };
     return std::visit(Visitor{}, v);
 }

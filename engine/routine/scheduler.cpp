@@ -11,82 +11,106 @@ using P = Routine::promise_type;
 
 RoutineScheduler::~RoutineScheduler() {
     for (auto& e : entries_)
-        if (e->handle) e->handle.destroy();
+        if (e.handle) e.handle.destroy();
 }
 
 RoutineId RoutineScheduler::Start(Component* owner, Routine routine, std::string name) {
     if (!routine.Valid()) return {};
-    auto entry = std::make_unique<RoutineEntry>();
-    entry->scheduler = this;
-    entry->owner = owner;
-    entry->name = std::move(name);
-    entry->id = nextId_++;
-    entry->handle = routine.Release();
-    entry->handle.promise().entry = entry.get();
-    RoutineEntry& e = *entry;
-    entries_.push_back(std::move(entry));
+    RoutineEntry& e = entries_.emplace_back();
+    e.scheduler = this;
+    e.owner = owner;
+    e.name = std::move(name);
+    e.id = nextId_++;
+    e.handle = routine.Release();
+    e.handle.promise().entry = &e;
+    byId_.emplace(e.id, std::prev(entries_.end()));
+    OwnerChain& chain = byOwner_[owner];
+    e.prevOfOwner = chain.last;
+    (chain.last ? chain.last->nextOfOwner : chain.first) = &e;
+    chain.last = &e;
+    ++running_;
     Resume(e, e.handle);
     const RoutineId id(e.id);
     Collect();
     return id;
 }
 
+void RoutineScheduler::MarkStopped(RoutineEntry& e) {
+    if (e.stopped) return;
+    e.stopped = true;
+    --running_;
+    stopped_.push_back(e.id);
+    // Every running routine is in its owner's chain.
+    auto chain = byOwner_.find(e.owner);
+    (e.prevOfOwner ? e.prevOfOwner->nextOfOwner : chain->second.first) = e.nextOfOwner;
+    (e.nextOfOwner ? e.nextOfOwner->prevOfOwner : chain->second.last) = e.prevOfOwner;
+    e.prevOfOwner = e.nextOfOwner = nullptr;
+    if (!chain->second.first) byOwner_.erase(chain);
+}
+
 void RoutineScheduler::Stop(RoutineId id) {
-    for (auto& e : entries_)
-        if (e->id == id.Value()) e->stopped = true;
+    if (auto it = byId_.find(id.Value()); it != byId_.end()) MarkStopped(*it->second);
     Collect();
 }
 
 void RoutineScheduler::StopByName(const Component* owner, const std::string& name) {
-    for (auto& e : entries_)
-        if (e->owner == owner && e->name == name) e->stopped = true;
+    // Stopping the owner's last routine erases its chain: walk by the saved next link.
+    if (auto chain = byOwner_.find(owner); chain != byOwner_.end())
+        for (RoutineEntry* e = chain->second.first; e;) {
+            RoutineEntry* next = e->nextOfOwner;
+            if (e->name == name) MarkStopped(*e);
+            e = next;
+        }
     Collect();
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
-    for (auto& e : entries_)
-        if (e->owner == owner) {
-            e->stopped = true;
+    if (auto chain = byOwner_.find(owner); chain != byOwner_.end())
+        for (RoutineEntry* e = chain->second.first; e;) {
+            RoutineEntry* next = e->nextOfOwner;
+            MarkStopped(*e);
             e->owner = nullptr;  // the owner may be going away
+            e = next;
         }
     Collect();
 }
 
 bool RoutineScheduler::IsRunning(RoutineId id) const {
-    for (const auto& e : entries_)
-        if (e->id == id.Value()) return !e->stopped;
-    return false;
+    auto it = byId_.find(id.Value());
+    return it != byId_.end() && !it->second->stopped;
 }
 
 std::size_t RoutineScheduler::CountRunning(const Component* owner) const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [owner](const auto& e) {
-        return e->owner == owner && !e->stopped;
-    }));
+    std::size_t count = 0;
+    if (auto chain = byOwner_.find(owner); chain != byOwner_.end())
+        for (const RoutineEntry* e = chain->second.first; e; e = e->nextOfOwner) ++count;
+    return count;
 }
 
-std::size_t RoutineScheduler::Count() const {
-    return static_cast<std::size_t>(
-        std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->stopped; }));
-}
+std::size_t RoutineScheduler::Count() const { return running_; }
 
 void RoutineScheduler::Resume(RoutineEntry& entry, std::coroutine_handle<> leaf) {
     ++entry.executing;
+    ++executing_;
     leaf.resume();
+    --executing_;
     --entry.executing;
     if (entry.handle.done()) {
         if (entry.handle.promise().error && !entry.stopped)
             ReportUnhandled(entry.handle.promise().error,
                             entry.name.empty() ? std::string("routine") : "routine " + entry.name);
-        entry.stopped = true;
+        MarkStopped(entry);
     }
 }
 
 void RoutineScheduler::Tick() {
     const bool outer = !ticking_;
     ticking_ = true;
+    // Nothing leaves the list during the pass, so the first `count` are those started before it.
     const std::size_t count = entries_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        RoutineEntry& e = *entries_[i];
+    auto it = entries_.begin();
+    for (std::size_t i = 0; i < count; ++i, ++it) {
+        RoutineEntry& e = *it;
         if (e.stopped || e.executing) continue;
         P* leaf = &e.handle.promise();
         while (leaf->wait == Routine::WaitKind::Child && leaf->child) leaf = leaf->child;
@@ -103,7 +127,7 @@ void RoutineScheduler::Tick() {
             }
         } catch (...) {
             ReportUnhandled(std::current_exception(), "routine wait condition " + e.name);
-            e.stopped = true;
+            MarkStopped(e);
             continue;
         }
         if (ready) Resume(e, Routine::Handle::from_promise(*leaf));
@@ -113,17 +137,22 @@ void RoutineScheduler::Tick() {
 }
 
 void RoutineScheduler::Collect() {
-    if (ticking_) return;
-    for (const auto& e : entries_)
-        if (e->executing) return;  // a frame on the call stack must not be destroyed under it
+    // A frame on the call stack must not be destroyed under it.
+    if (ticking_ || executing_ > 0 || stopped_.empty()) return;
     // Destroying a frame may run destructors that start or stop routines: detach first.
-    std::vector<std::unique_ptr<RoutineEntry>> dead;
-    auto keep = std::stable_partition(entries_.begin(), entries_.end(), [](const auto& e) { return !e->stopped; });
-    std::move(keep, entries_.end(), std::back_inserter(dead));
-    entries_.erase(keep, entries_.end());
+    std::vector<unsigned long long> ids = std::move(stopped_);
+    stopped_.clear();
+    std::sort(ids.begin(), ids.end());  // start order
+    Entries dead;
+    for (const unsigned long long id : ids) {
+        auto it = byId_.find(id);
+        if (it == byId_.end()) continue;
+        dead.splice(dead.end(), entries_, it->second);
+        byId_.erase(it);
+    }
     for (auto& e : dead) {
-        if (e->handle) e->handle.destroy();
-        e->handle = {};
+        if (e.handle) e.handle.destroy();
+        e.handle = {};
     }
 }
 

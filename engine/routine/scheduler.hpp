@@ -1,7 +1,8 @@
 #pragma once
 // Runs the started routines of one world, once per frame after the every-frame hooks.
-#include <memory>
+#include <list>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/routine/routine.hpp"
@@ -19,6 +20,9 @@ struct RoutineEntry {
     Routine::Handle handle;
     bool stopped = false;
     int executing = 0;
+    // The owner's running routines, oldest first; a routine leaves the chain when it stops.
+    RoutineEntry* prevOfOwner = nullptr;
+    RoutineEntry* nextOfOwner = nullptr;
 };
 
 class RoutineScheduler {
@@ -43,12 +47,24 @@ public:
     const Time& time() const { return time_; }
 
 private:
+    using Entries = std::list<RoutineEntry>;
+    struct OwnerChain {
+        RoutineEntry* first = nullptr;
+        RoutineEntry* last = nullptr;
+    };
+
     void Resume(RoutineEntry& entry, std::coroutine_handle<> leaf);
-    void Finish(RoutineEntry& entry);
+    // Marks the routine stopped; its frame is destroyed by the next Collect that may run.
+    void MarkStopped(RoutineEntry& entry);
     void Collect();
 
     const Time& time_;
-    std::vector<std::unique_ptr<RoutineEntry>> entries_;
+    Entries entries_;  // in start order, which is the stepping order
+    std::unordered_map<unsigned long long, Entries::iterator> byId_;
+    std::unordered_map<const Component*, OwnerChain> byOwner_;
+    std::vector<unsigned long long> stopped_;  // stopped since the last Collect
+    std::size_t running_ = 0;
+    int executing_ = 0;  // resumes on the call stack
     unsigned long long nextId_ = 1;
     bool ticking_ = false;
 };

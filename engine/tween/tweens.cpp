@@ -33,6 +33,13 @@ struct TweenState {
     bool playing = true;
     bool complete = false;
     bool killed = false;
+
+    // Bookkeeping of the tween system.
+    std::uint64_t order = 0;
+    std::list<std::shared_ptr<TweenState>>::iterator where;
+    const Object* targetKey = nullptr;  // the target as started; its chain in byTarget_
+    TweenState* prevOfTarget = nullptr;
+    TweenState* nextOfTarget = nullptr;
 };
 
 namespace {
@@ -53,20 +60,26 @@ void Fire(const std::function<void()>& callback, const char* where) {
     if (callback) Guarded(where, callback);
 }
 
+}  // namespace
+
 // A driver that throws would throw again every frame: its tween is killed.
 template <typename Fn>
-bool Drive(TweenState& s, Fn&& fn) {
+bool Tweens::Drive(TweenState& s, Fn&& fn) {
     try {
         fn();
         return true;
     } catch (...) {
         ReportUnhandled(std::current_exception(), "a tween's getter or setter");
-        s.killed = true;
+        Retire(s);
         return false;
     }
 }
 
-}  // namespace
+void Tweens::Retire(TweenState& s) {
+    if (s.killed) return;
+    s.killed = true;
+    retired_.push_back(&s);
+}
 
 // Tweens are unlisted only when no pass over them is on the call stack.
 struct Tweens::Busy {
@@ -85,6 +98,8 @@ Tweens::~Tweens() {
     // Callbacks released below may hold objects whose destructors reach back here.
     auto all = std::move(tweens_);
     tweens_.clear();
+    byTarget_.clear();
+    retired_.clear();
     for (auto& s : all) s->killed = true;
 }
 
@@ -100,7 +115,16 @@ Tween Tweens::Start(std::unique_ptr<Driver> driver, float duration, Object* targ
     s->hasTarget = target != nullptr;
     s->duration = duration > 0 ? duration : 0;  // also catches NaN
     s->ease = Ease::OutQuad;  // until the tween sets its own
+    s->order = nextOrder_++;
     tweens_.push_back(s);
+    s->where = std::prev(tweens_.end());
+    if (target) {
+        TargetChain& chain = byTarget_[target];
+        s->targetKey = target;
+        s->prevOfTarget = chain.last;
+        (chain.last ? chain.last->nextOfTarget : chain.first) = s.get();
+        chain.last = s.get();
+    }
     return Tween(s);
 }
 
@@ -116,16 +140,18 @@ void Tweens::Update(float deltaTime) {
     Busy busy(*this);
     const double dt = deltaTime > 0 ? deltaTime : 0.0;
     // Tweens created by callbacks during this pass are appended past `count`: they wait for
-    // the next frame, as a routine started during the routine pass does.
+    // the next frame, as a routine started during the routine pass does. None leaves the list
+    // while the pass is busy.
     const std::size_t count = tweens_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::shared_ptr<TweenState> s = tweens_[i];
-        if (s->killed) continue;
-        if (!Alive(*s)) {
-            s->killed = true;
+    auto it = tweens_.begin();
+    for (std::size_t i = 0; i < count; ++i, ++it) {
+        TweenState& s = **it;
+        if (s.killed) continue;
+        if (!Alive(s)) {
+            Retire(s);
             continue;
         }
-        Step(*s, dt);
+        Step(s, dt);
     }
 }
 
@@ -179,7 +205,7 @@ void Tweens::Finish(TweenState& s) {
     if (!Alive(s)) return;
     Fire(s.onComplete, "tween OnComplete");
     // OnComplete may have restarted it.
-    if (s.complete && s.autoKill) s.killed = true;
+    if (s.complete && s.autoKill) Retire(s);
 }
 
 void Tweens::Complete(TweenState& s) {
@@ -199,7 +225,7 @@ void Tweens::Kill(TweenState& s, bool complete) {
     if (s.killed) return;
     Busy busy(*this);
     if (complete) Complete(s);
-    s.killed = true;
+    Retire(s);
 }
 
 void Tweens::Rewind(TweenState& s) {
@@ -216,10 +242,14 @@ void Tweens::Rewind(TweenState& s) {
 int Tweens::Kill(const Object* target, bool complete) {
     if (!target) return 0;
     Busy busy(*this);
+    auto chain = byTarget_.find(target);
+    if (chain == byTarget_.end()) return 0;
+    // The target's tweens as they are now, in start order: tweens started by callbacks during
+    // this kill are left alone.
+    std::vector<std::shared_ptr<TweenState>> found;
+    for (TweenState* s = chain->second.first; s; s = s->nextOfTarget) found.push_back(*s->where);
     int killed = 0;
-    const std::size_t count = tweens_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::shared_ptr<TweenState> s = tweens_[i];
+    for (const auto& s : found) {
         if (!Alive(*s) || s->target.Get() != target) continue;
         Kill(*s, complete);
         ++killed;
@@ -235,12 +265,13 @@ int Tweens::KillAll(bool complete) {
     Busy busy(*this);
     int killed = 0;
     const std::size_t count = tweens_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::shared_ptr<TweenState> s = tweens_[i];
+    auto it = tweens_.begin();
+    for (std::size_t i = 0; i < count; ++i, ++it) {
+        const std::shared_ptr<TweenState> s = *it;
         if (s->killed) continue;
         if (!Alive(*s)) {
             // Its target is gone: it cannot be completed and goes silently.
-            s->killed = true;
+            Retire(*s);
             continue;
         }
         Kill(*s, complete);
@@ -256,9 +287,12 @@ std::size_t Tweens::Count() const {
 
 std::size_t Tweens::CountOf(const Object* target) const {
     if (!target) return 0;
-    return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(), [&](const auto& s) {
-        return Alive(*s) && s->target.Get() == target;
-    }));
+    auto chain = byTarget_.find(target);
+    if (chain == byTarget_.end()) return 0;
+    std::size_t count = 0;
+    for (const TweenState* s = chain->second.first; s; s = s->nextOfTarget)
+        if (Alive(*s) && s->target.Get() == target) ++count;
+    return count;
 }
 
 std::size_t Tweens::CountOf(const Transform& target) const {
@@ -266,13 +300,25 @@ std::size_t Tweens::CountOf(const Transform& target) const {
 }
 
 void Tweens::Compact() {
-    auto keep =
-        std::stable_partition(tweens_.begin(), tweens_.end(), [](const auto& s) { return !s->killed; });
-    if (keep == tweens_.end()) return;
+    if (retired_.empty()) return;
+    std::vector<TweenState*> retired = std::move(retired_);
+    retired_.clear();
+    std::sort(retired.begin(), retired.end(), [](const TweenState* a, const TweenState* b) { return a->order < b->order; });
     // Releasing callbacks may run destructors that start or kill tweens: unlist first.
-    std::vector<std::shared_ptr<TweenState>> dead(std::make_move_iterator(keep),
-                                                  std::make_move_iterator(tweens_.end()));
-    tweens_.erase(keep, tweens_.end());
+    std::vector<std::shared_ptr<TweenState>> dead;
+    dead.reserve(retired.size());
+    for (TweenState* s : retired) {
+        if (s->targetKey) {
+            auto chain = byTarget_.find(s->targetKey);
+            (s->prevOfTarget ? s->prevOfTarget->nextOfTarget : chain->second.first) = s->nextOfTarget;
+            (s->nextOfTarget ? s->nextOfTarget->prevOfTarget : chain->second.last) = s->prevOfTarget;
+            if (!chain->second.first) byTarget_.erase(chain);
+            s->prevOfTarget = s->nextOfTarget = nullptr;
+            s->targetKey = nullptr;
+        }
+        dead.push_back(std::move(*s->where));
+        tweens_.erase(s->where);
+    }
     ++busy_;
     dead.clear();
     --busy_;

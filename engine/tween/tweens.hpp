@@ -10,7 +10,10 @@
 // An exception escaping a callback is reported as unhandled and the tween goes on; one escaping
 // a getter or setter kills that tween, which would otherwise fail every frame.
 #include <cstddef>
+#include <cstdint>
+#include <list>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/object.hpp"
@@ -59,13 +62,26 @@ class Tweens final : public WorldSystem {
 
   private:
     struct Busy;
+    struct TargetChain {
+        TweenState* first = nullptr;
+        TweenState* last = nullptr;
+    };
+    using List = std::list<std::shared_ptr<TweenState>>;
+
     void Step(TweenState& s, double dt);
     bool Begin(TweenState& s);
     void Finish(TweenState& s);
+    // Marks the tween killed; the next Compact unlists it.
+    void Retire(TweenState& s);
+    template <typename Fn>
+    bool Drive(TweenState& s, Fn&& fn);
     void Compact();
 
     World& world_;
-    std::vector<std::shared_ptr<TweenState>> tweens_;
+    List tweens_;  // in start order, which is the update order
+    std::unordered_map<const Object*, TargetChain> byTarget_;
+    std::vector<TweenState*> retired_;  // killed since the last Compact
+    std::uint64_t nextOrder_ = 0;
     int busy_ = 0;
 };
 

@@ -95,13 +95,46 @@ int MatchGrid::CountCellsWithPlay() const {
     return count;
 }
 
-void MatchGrid::FindAvailablePlays() {
+// True when every tile on the board reports its own cell, as after RecalculateIndexes: then a
+// group search walks the board array itself.
+bool MatchGrid::TilesOnTheirCells() const {
     const int n = static_cast<int>(grid.size());
-    if (n == 0 || CountCellsWithPlay() != 0) return;
+    if (n != GridSize()) return false;
+    for (int x = 0; x < n; ++x)
+        for (int y = 0; y < n; ++y) {
+            const MatchItem* tile = grid[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+            if (tile && (tile->X() != x || tile->Y() != y)) return false;
+        }
+    return true;
+}
+
+bool MatchGrid::HasAnyPlay(bool onCells) const {
+    if (!onCells) return CountCellsWithPlay() != 0;
+    // A group of three or more always holds a tile with two neighbours of its kind, and such a
+    // tile is a group of three: no group needs searching.
+    const int n = static_cast<int>(grid.size());
+    for (int x = 0; x < n; ++x)
+        for (int y = 0; y < n; ++y) {
+            const MatchItem* tile = At(x, y);
+            if (!tile || tile->Item() == -1) continue;
+            const MatchItem* around[4] = {At(x, y - 1), At(x, y + 1), At(x - 1, y), At(x + 1, y)};
+            int same = 0;
+            for (const MatchItem* other : around)
+                if (other && other->Item() == tile->Item()) ++same;
+            if (same >= 2) return true;
+        }
+    return false;
+}
+
+void MatchGrid::FindAvailablePlays() { FindAvailablePlaysWith(TilesOnTheirCells()); }
+
+void MatchGrid::FindAvailablePlaysWith(bool onCells) {
+    const int n = static_cast<int>(grid.size());
+    if (n == 0 || HasAnyPlay(onCells)) return;
     const int tries = forcedPlayTry;
     if (tries <= n * n) {
         forcedPlayTry = tries + 1;
-        ForcePlay();
+        ForcePlayWith(onCells);
     }
     if (forcedPlayTry < n * n) return;
     // Single changes did not help: a full row of one kind is always a play.
@@ -112,7 +145,10 @@ void MatchGrid::FindAvailablePlays() {
     forcedPlayTry = 0;
 }
 
-void MatchGrid::ForcePlay() {
+void MatchGrid::ForcePlay() { ForcePlayWith(TilesOnTheirCells()); }
+
+// Changing a kind moves no tile, so whether they stand on their cells holds for the whole repair.
+void MatchGrid::ForcePlayWith(bool onCells) {
     const int n = static_cast<int>(grid.size());
     // The last column and the top row are never picked.
     const int cx = world().random().Range(0, n - 1);
@@ -121,7 +157,7 @@ void MatchGrid::ForcePlay() {
     Plays discarded;
     if (!HasPlay(cx, cy, discarded))
         if (MatchItem* tile = At(cx, cy)) tile->SetItem(kind);
-    FindAvailablePlays();
+    FindAvailablePlaysWith(onCells);
 }
 
 void MatchGrid::RecalculateIndexes() {
@@ -307,7 +343,7 @@ engine::Routine MatchGrid::RemovePendingPlays() {
     }
     co_await ReubicateItems();
     RecalculateIndexes();
-    if (CountCellsWithPlay() == 0) {
+    if (!HasAnyPlay(TilesOnTheirCells())) {
         isEndClearing = false;
         if (EndFinished) EndFinished();
     } else {

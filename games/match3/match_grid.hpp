@@ -84,6 +84,11 @@ public:
 
 private:
     void StartEndClearing();
+    // The repair, told whether every tile stands on its own cell (see HasAnyPlay).
+    void FindAvailablePlaysWith(bool onCells);
+    void ForcePlayWith(bool onCells);
+    bool TilesOnTheirCells() const;
+    bool HasAnyPlay(bool onCells) const;
     int CountCellsWithPlay() const;
     int KindCount() const;
 };

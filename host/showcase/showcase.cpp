@@ -34,7 +34,7 @@ void ShowcaseBoard::SyncStar() {
 
 void ContactCounter::OnCollisionEnter2D(const engine::Collision2D& collision) {
     ++contacts;
-    engine::log::Info("{} touched {}", gameObject().name, collision.gameObject ? collision.gameObject->name : "?");
+    engine::log::Info("{} touched {}", gameObject().name, collision.gameObject ? collision.gameObject->name.str() : "?");
     Show();
     if (burst) {
         burst->Rewind();

@@ -246,3 +246,50 @@ TEST_F(Routines, DestroyingTheObjectStopsItsRoutines) {
 }
 
 }  // namespace
+
+class Ticker : public engine::Component {
+public:
+    std::vector<std::string>* log = nullptr;
+    std::string tag;
+    Routine Run(std::string label) {
+        for (;;) {
+            log->push_back(tag + label);
+            co_await NextFrame{};
+        }
+    }
+};
+
+TEST_F(Routines, OwnersStopOnlyTheirOwnAndTheRestStepInStartOrder) {
+    std::vector<std::string> log;
+    std::vector<Ticker*> owners;
+    for (const char* tag : {"x", "y", "z"}) {
+        auto* t = world.CreateObject(tag)->AddComponent<Ticker>();
+        t->log = &log;
+        t->tag = tag;
+        owners.push_back(t);
+    }
+    // Interleaved starts: x.a y.a z.a x.b y.b z.b x.a y.a z.a
+    for (const char* label : {"a", "b", "a"})
+        for (Ticker* t : owners) t->StartRoutine(t->Run(label), label);
+    Ticker& x = *owners[0];
+    Ticker& y = *owners[1];
+    Ticker& z = *owners[2];
+    y.StopRoutine("a");
+    x.StopAllRoutines();
+    EXPECT_EQ(world.routines().CountRunning(&x), 0u);
+    EXPECT_EQ(world.routines().CountRunning(&y), 1u);
+    EXPECT_EQ(world.routines().CountRunning(&z), 3u);
+    EXPECT_EQ(world.routines().Count(), 4u);
+    log.clear();
+    Frames(1);
+    EXPECT_THAT(log, ElementsAre("za", "yb", "zb", "za"));
+    // A stopped owner starts afresh; its new routine steps after the older ones.
+    x.StartRoutine(x.Run("c"), "c");
+    z.StopRoutine("b");
+    log.clear();
+    Frames(1);
+    EXPECT_THAT(log, ElementsAre("za", "yb", "za", "xc"));
+    y.gameObject().SetActive(false);
+    EXPECT_EQ(world.routines().CountRunning(&y), 0u);
+    EXPECT_EQ(world.routines().Count(), 3u);
+}

@@ -252,6 +252,35 @@ TEST_F(Tweening, KillByTargetWithAndWithoutCompleting) {
     }
 }
 
+TEST_F(Tweening, KillByTargetCompletesItsTweensInStartOrderAmongOthers) {
+    GameObject* other = world.CreateObject("other");
+    Events events;
+    auto on = [&](Transform& t, const char* name) {
+        return DoLocalMoveX(t, 10, 1).OnComplete([&events, name] { events.push_back(name); });
+    };
+    on(box_t(), "a1");
+    Tween b1 = on(other->transform(), "b1");
+    Tween a2 = on(box_t(), "a2");
+    on(other->transform(), "b2");
+    Tween a3 = DoLocalMoveX(box_t(), 10, 1).OnComplete([&] {
+        events.push_back("a3");
+        // Started during the kill: left alone by it.
+        on(box_t(), "late");
+    });
+    on(box_t(), "a4");
+    a2.Kill();
+    world.Tick(0.25);  // the killed one is gone from the lists
+    b1.Kill();
+    EXPECT_EQ(tweens.CountOf(box_t()), 3u);
+    EXPECT_EQ(tweens.Kill(box_t(), true), 3);
+    EXPECT_EQ(events, (Events{"a1", "a3", "a4"}));
+    EXPECT_EQ(tweens.CountOf(box_t()), 1u);
+    EXPECT_EQ(tweens.CountOf(other->transform()), 1u);
+    EXPECT_EQ(tweens.Kill(box_t()), 1);
+    EXPECT_EQ(tweens.Kill(box_t()), 0);
+    EXPECT_EQ(tweens.Count(), 1u);
+}
+
 TEST_F(Tweening, KillAllFromInsideACallbackStopsEveryone) {
     GameObject* a = world.CreateObject("a");
     GameObject* c = world.CreateObject("c");
