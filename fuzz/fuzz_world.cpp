@@ -1,6 +1,9 @@
 #include "fuzz/fuzz_world.hpp"
 
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -89,6 +92,14 @@ void Setup() {
     setenv("ALSOFT_DRIVERS", "null", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("SDL_VIDEODRIVER", "dummy", 0);
+    // A run that crashed left its folder behind; the next one takes it away.
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(fs::temp_directory_path(), ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("zb-fuzz-", 0) != 0) continue;
+        const long pid = std::strtol(name.c_str() + 8, nullptr, 10);
+        if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove_all(e.path(), ec);
+    }
     const fs::path root = fs::temp_directory_path() / ("zb-fuzz-" + std::to_string(getpid()));
     fs::remove_all(root);
     BuildAssetsFolder(root / "assets");
