@@ -262,6 +262,12 @@ void Deliver(const std::string& from, const std::string& text) {
     PostToMainLoop([m = Message{from, text}] {
         State& s = S();
         if (s.message.Empty()) {
+            // Nobody listens while a game scene runs; a device left there must not fill up.
+            if (s.held.size() >= kMaxHeldMessages) {
+                s.held.erase(s.held.begin());
+                log::Warning("messaging: more than {} messages held; the oldest was dropped",
+                             kMaxHeldMessages);
+            }
             s.held.push_back(m);
             return;
         }
@@ -337,6 +343,10 @@ void Deliver(const std::string& url) {
     PostToMainLoop([url] {
         State& s = S();
         if (s.received.Empty()) {
+            if (s.held.size() >= kMaxHeldLinks) {
+                s.held.erase(s.held.begin());
+                log::Warning("links: more than {} links held; the oldest was dropped", kMaxHeldLinks);
+            }
             s.held.push_back(url);
             return;
         }

@@ -122,7 +122,9 @@ struct Message {
 };
 
 // Subscribing to tokens hands out the registration token on the main loop. Messages that arrive
-// before anyone listens are held and handed to the first listener.
+// before anyone listens are held and handed to the first listener; past kMaxHeldMessages the
+// oldest held one is dropped.
+constexpr std::size_t kMaxHeldMessages = 32;
 Event<const std::string&>& TokenReceived();
 Event<const Message&>& MessageReceived();
 void SubscribeToTokens(std::function<void(const std::string&)> fn);
@@ -137,7 +139,9 @@ void ResetForTesting();
 
 namespace links {
 
-// Incoming links: one that arrives before anyone listens is handed to the first listener.
+// Incoming links: one that arrives before anyone listens is handed to the first listener; past
+// kMaxHeldLinks the oldest held one is dropped.
+constexpr std::size_t kMaxHeldLinks = 32;
 Event<const std::string&>& DynamicLinkReceived();
 Event<const std::string&>::Token Listen(std::function<void(const std::string&)> fn);
 void StopListening(Event<const std::string&>::Token token);

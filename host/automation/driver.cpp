@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <sstream>
 
 #include "engine/core/atomic_file.hpp"
@@ -296,16 +297,25 @@ engine::Component* AutomationDriver::FieldArg(const std::string& word, std::stri
     return c;
 }
 
+// One command runs at most a day of frames: a longer run is a typing slip, and "nan" or "1e30"
+// would not even convert to a count.
+constexpr double kMaxAdvanceSeconds = 24 * 60 * 60;
+constexpr double kMaxFrames = kMaxAdvanceSeconds * 60;
+
 bool AutomationDriver::Advance(Args args) {
     double seconds = 0;
-    if (!ParseNumber(args[0], seconds) || seconds < 0) return FailUsage();
+    if (!ParseNumber(args[0], seconds) || !(seconds >= 0)) return FailUsage();
+    if (seconds > kMaxAdvanceSeconds)
+        return Fail("advance runs at most " + std::to_string(static_cast<long>(kMaxAdvanceSeconds)) + " seconds");
     for (long long i = std::llround(seconds / step_); i > 0; --i) backend_.Frame(step_);
     return true;
 }
 
 bool AutomationDriver::Frames(Args args) {
     double frames = 0;
-    if (!ParseNumber(args[0], frames) || frames < 0) return FailUsage();
+    if (!ParseNumber(args[0], frames) || !(frames >= 0)) return FailUsage();
+    if (frames > kMaxFrames)
+        return Fail("frames runs at most " + std::to_string(static_cast<long>(kMaxFrames)) + " frames");
     for (long long i = static_cast<long long>(frames); i > 0; --i) backend_.Frame(step_);
     return true;
 }
@@ -370,14 +380,18 @@ bool AutomationDriver::Call(Args args) {
         // The argument takes the type its text reads as, as a constant in scene data would.
         double v = 0;
         const std::string& a = args[2];
-        if (a == "true" || a == "false")
+        if (a == "true" || a == "false") {
             arg = a == "true";
-        else if (ParseNumber(a, v))
-            arg = (a.find('.') == std::string::npos && a.find('e') == std::string::npos)
-                      ? engine::Value(static_cast<int>(v))
-                      : engine::Value(static_cast<float>(v));
-        else
+        } else if (ParseNumber(a, v) && a.find_first_of(".eE") == std::string::npos) {
+            // An int constant; one that does not fit is refused, not wrapped.
+            if (!(v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()))
+                return Fail("the argument " + engine::meta::Excerpt(a) + " is out of range for an int");
+            arg = static_cast<int>(v);
+        } else if (ParseNumber(a, v)) {
+            arg = static_cast<float>(v);
+        } else {
             arg = a;
+        }
     }
     if (!engine::meta::Invoke(*c, args[1], arg)) return Fail(args[0] + " has no operation " + args[1]);
     return true;

@@ -177,6 +177,26 @@ TEST_F(FirebaseTest, IncomingLinkBeforeAnyListenerIsHandedToTheFirst) {
     EXPECT_EQ(got.size(), 2u);
 }
 
+TEST_F(FirebaseTest, LinksAndMessagesHeldWithNoListenerKeepOnlyTheNewest) {
+    const std::size_t sent = links::kMaxHeldLinks + 8;
+    for (std::size_t i = 0; i < sent; ++i) {
+        links::Deliver("https://zumbalo.page.link/" + std::to_string(i));
+        messaging::Deliver("news", std::to_string(i));
+    }
+    Settle();
+    std::vector<std::string> urls, texts;
+    const auto token = links::Listen([&](const std::string& url) { urls.push_back(url); });
+    messaging::SubscribeToMessages([&](const messaging::Message& m) { texts.push_back(m.text); });
+    Settle();
+    ASSERT_EQ(urls.size(), links::kMaxHeldLinks);
+    EXPECT_EQ(urls.front(), "https://zumbalo.page.link/8");
+    EXPECT_EQ(urls.back(), "https://zumbalo.page.link/" + std::to_string(sent - 1));
+    ASSERT_EQ(texts.size(), messaging::kMaxHeldMessages);
+    EXPECT_EQ(texts.front(), std::to_string(sent - messaging::kMaxHeldMessages));
+    EXPECT_EQ(texts.back(), std::to_string(sent - 1));
+    links::StopListening(token);
+}
+
 TEST_F(FirebaseTest, MessagingHandsOutATokenAndHeldMessages) {
     messaging::Deliver("news", "hola");
     Settle();
