@@ -83,6 +83,7 @@ Platform::Platform(World& world, PlatformOptions options) : world_(world), optio
     }
     if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     textures_ = std::make_unique<TextureCache>(renderer_);
+    if (!paths::DataFolder().empty()) textures_->SetRasterFolder(paths::Join(paths::DataFolder(), "cache/pictures"));
     texts_ = std::make_unique<TextCache>(renderer_);
     orientationToken_ = world_.screen().orientationChanged.Subscribe(
         [this](ScreenOrientation o) { OnOrientationChanged(o); });
@@ -299,6 +300,12 @@ void Platform::Draw(const Texture* texture, const TexelRect* part, const Vec2 co
     if (std::abs(area) < 1.0f) return;
     const SDL_Color c{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
     SDL_Texture* t = texture ? texture->handle : nullptr;
+    // Blending a fully opaque source over anything gives the source itself: copy it instead,
+    // which the software renderer does many times faster.
+    const bool copy = c.a == 255 && (!t || texture->opaque);
+    const SDL_BlendMode mode = copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (t) SDL_SetTextureBlendMode(t, mode);
+    else SDL_SetRenderDrawBlendMode(renderer_, mode);
     // Most quads are upright rectangles, perhaps mirrored: the blitter draws those far faster than
     // the triangle filler of the software renderer.
     constexpr float kEps = 0.01f;

@@ -5,9 +5,15 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 #include <vector>
 
+#include "engine/core/atomic_file.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/paths.hpp"
 
@@ -23,6 +29,7 @@ std::string Resolve(const std::string& path) {
 Texture MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
     Texture t;
     if (!surface) return t;
+    t.opaque = SurfaceIsOpaque(surface);
     t.handle = SDL_CreateTextureFromSurface(renderer, surface);
     if (!t.handle) {
         log::Error("could not make a texture: {}", SDL_GetError());
@@ -34,7 +41,45 @@ Texture MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
     return t;
 }
 
+// Larger than any picture of ours; a bigger file is not read whole.
+constexpr std::size_t kLargestSvg = 16u << 20;
+
 }  // namespace
+
+bool RowsAreOpaque(const std::uint8_t* rgba, int width, int height) {
+    if (!rgba || width <= 0 || height <= 0) return false;
+    const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    // One AND over every alpha byte: cheap enough for a video frame.
+    std::uint8_t all = 255;
+    for (std::size_t i = 0; i < n; ++i) all &= rgba[i * 4 + 3];
+    return all == 255;
+}
+
+bool SurfaceIsOpaque(SDL_Surface* surface) {
+    if (!surface || surface->w <= 0 || surface->h <= 0) return false;
+    const SDL_PixelFormat* f = surface->format;
+    const bool indexed = SDL_ISPIXELFORMAT_INDEXED(f->format);
+    if (!indexed && f->Amask == 0 && !SDL_HasColorKey(surface)) return true;
+    if (!indexed && f->BytesPerPixel == 4 && !SDL_HasColorKey(surface)) {
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+        const std::uint32_t mask = f->Amask;
+        std::uint32_t all = mask;
+        for (int y = 0; y < surface->h; ++y) {
+            const auto* row =
+                reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
+                                                       static_cast<std::ptrdiff_t>(y) * surface->pitch);
+            for (int x = 0; x < surface->w; ++x) all &= row[x];
+        }
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        return (all & mask) == mask;
+    }
+    // Palettes and colour keys: as the texture will hold it.
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!converted) return false;
+    const bool opaque = SurfaceIsOpaque(converted);
+    SDL_FreeSurface(converted);
+    return opaque;
+}
 
 bool TextureCache::IsSvg(const std::string& path) {
     if (path.size() < 4) return false;
@@ -53,18 +98,114 @@ const Texture* TextureCache::Get(const std::string& path, int width, int height)
     return &it->second;
 }
 
+bool TextureCache::NaturalSize(const std::string& path, int& width, int& height) {
+    if (!renderer_) return false;
+    if (IsSvg(path)) {
+        if (const auto it = entries_.find(std::make_tuple(path, 0, 0)); it == entries_.end()) {
+            if (const auto it2 = svgSizes_.find(path); it2 != svgSizes_.end()) {
+                width = it2->second.first;
+                height = it2->second.second;
+                return width > 0;
+            }
+            // Only the root element is needed; pictures of ours state their size there.
+            std::string head;
+            if (std::FILE* f = std::fopen(Resolve(path).c_str(), "rb")) {
+                head.resize(4096);
+                head.resize(std::fread(head.data(), 1, head.size(), f));
+                std::fclose(f);
+            }
+            int w = 0, h = 0;
+            if (SvgStatedSize(head, w, h)) {
+                svgSizes_[path] = {w, h};
+                width = w;
+                height = h;
+                return true;
+            }
+        }
+    }
+    const Texture* t = Get(path);
+    if (!t || t->width <= 0 || t->height <= 0) return false;
+    width = t->width;
+    height = t->height;
+    return true;
+}
+
+bool TextureCache::SvgStatedSize(const std::string& document, int& width, int& height) {
+    const std::size_t open = document.find("<svg");
+    if (open == std::string::npos) return false;
+    const std::size_t close = document.find('>', open);
+    if (close == std::string::npos) return false;
+    const std::string tag = document.substr(open, close - open);
+    // The attribute's text; nothing when it is absent.
+    auto attribute = [&tag](std::string_view name) -> std::optional<std::string> {
+        for (std::size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
+            const std::size_t eq = at + name.size();
+            if (!std::isspace(static_cast<unsigned char>(tag[at - 1])) || eq + 1 >= tag.size() ||
+                tag[eq] != '=')
+                continue;
+            const char quote = tag[eq + 1];
+            if (quote != '"' && quote != '\'') continue;
+            const std::size_t end = tag.find(quote, eq + 2);
+            if (end == std::string::npos) return std::nullopt;
+            return tag.substr(eq + 2, end - eq - 2);
+        }
+        return std::nullopt;
+    };
+    // A length in pixels: a bare number or "px"; other units are left to the rasteriser.
+    auto pixels = [](const std::optional<std::string>& text, float& out) {
+        if (!text) return false;
+        const char* begin = text->c_str();
+        char* end = nullptr;
+        const double v = std::strtod(begin, &end);
+        if (end == begin) return false;
+        std::string unit(end);
+        while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.back()))) unit.pop_back();
+        if (!unit.empty() && unit != "px") return false;
+        out = static_cast<float>(v);
+        return out > 0;
+    };
+    float w = 0, h = 0;
+    if (!pixels(attribute("width"), w) || !pixels(attribute("height"), h)) {
+        // No size of its own: the view box's.
+        const auto box = attribute("viewBox");
+        if (!box) return false;
+        std::string numbers = *box;
+        std::replace(numbers.begin(), numbers.end(), ',', ' ');
+        float x = 0, y = 0, vw = 0, vh = 0;
+        if (std::sscanf(numbers.c_str(), "%f %f %f %f", &x, &y, &vw, &vh) != 4 || vw <= 0 || vh <= 0)
+            return false;
+        const bool hasW = attribute("width").has_value(), hasH = attribute("height").has_value();
+        // A width or height in some other unit, or a share, is not ours to read.
+        if (hasW && !pixels(attribute("width"), w)) return false;
+        if (hasH && !pixels(attribute("height"), h)) return false;
+        if (!hasW) w = vw;
+        if (!hasH) h = vh;
+    }
+    width = static_cast<int>(std::ceil(w));
+    height = static_cast<int>(std::ceil(h));
+    return width > 0 && height > 0;
+}
+
 Texture TextureCache::Load(const std::string& path, int width, int height) {
     ++loads_;
     const std::string file = Resolve(path);
     SDL_Surface* surface = nullptr;
+    std::optional<std::string> document;
+    bool fresh = false;  // rasterised now, not read back from the disk
     if (file.empty() || !std::filesystem::is_regular_file(file)) {
         log::Error("picture not found: {}", path);
         return Placeholder();
     }
     if (IsSvg(file)) {
-        if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
-            surface = IMG_LoadSizedSVG_RW(rw, width, height);
-            SDL_RWclose(rw);
+        document = ReadFile(file, kLargestSvg);
+        if (document && disk_) surface = disk_->Find(file, *document, width, height);
+        if (document && !surface) {
+            if (SDL_RWops* rw = SDL_RWFromConstMem(document->data(), static_cast<int>(document->size()))) {
+                ++rasters_;
+                surface = IMG_LoadSizedSVG_RW(rw, width, height);
+                SDL_RWclose(rw);
+            }
+            fresh = surface != nullptr;
         }
     } else {
         surface = IMG_Load(file.c_str());
@@ -74,7 +215,8 @@ Texture TextureCache::Load(const std::string& path, int width, int height) {
         return Placeholder();
     }
     Texture t = MakeTexture(renderer_, surface);
-    SDL_FreeSurface(surface);
+    if (fresh && disk_) disk_->StoreLater(file, std::move(*document), width, height, surface);
+    else SDL_FreeSurface(surface);
     if (!t.handle) return Placeholder();
     SDL_SetTextureScaleMode(t.handle, SDL_ScaleModeLinear);
     return t;
@@ -120,6 +262,7 @@ const Texture* TextureCache::UpdateStream(const void* key, const std::uint8_t* r
     }
     if (SDL_UpdateTexture(t.handle, nullptr, rgba, width * 4) != 0)
         log::Error("could not update a texture: {}", SDL_GetError());
+    t.opaque = RowsAreOpaque(rgba, width, height);
     return &t;
 }
 

@@ -3,12 +3,16 @@
 // a texture until its key changes, so an unchanged frame loads and rasterises nothing.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <unordered_map>
 
+#include "engine/platform/raster_cache.hpp"
+
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine::platform {
@@ -17,9 +21,18 @@ struct Texture {
     SDL_Texture* handle = nullptr;
     int width = 0, height = 0;
     bool placeholder = false;  // the file was missing or unreadable
+    // Every pixel's alpha is full, so drawing it at full alpha is a plain copy, which the
+    // software renderer does far faster than a blend.
+    bool opaque = false;
 };
 
-// PNG through SDL_image; SVG rasterised at the size asked for (0 x 0: its own size).
+// True when no pixel of the surface is the least transparent (a colour key counts as such).
+bool SurfaceIsOpaque(SDL_Surface* surface);
+// The same for RGBA rows packed `width` pixels apart.
+bool RowsAreOpaque(const std::uint8_t* rgba, int width, int height);
+
+// PNG through SDL_image; SVG rasterised at the size asked for (0 x 0: its own size), each file
+// and size once, and kept on disk between runs when a raster folder is set.
 class TextureCache {
 public:
     explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -30,8 +43,15 @@ public:
     // Never null while the renderer exists: a missing file logs once and gives a magenta square.
     // Paths are under the assets folder unless absolute.
     const Texture* Get(const std::string& path, int width = 0, int height = 0);
+    // The size Get(path) would give (a missing picture's is its placeholder's), without
+    // rasterising an SVG for it when its root element states the size; false without a renderer.
+    bool NaturalSize(const std::string& path, int& width, int& height);
     // Files read so far (tests check nothing is read twice).
     int loadCount() const { return loads_; }
+    // SVG pictures rasterised so far (not those found in the raster cache on disk).
+    int rasterCount() const { return rasters_; }
+    // Where rasterised SVG pictures are kept between runs; an empty folder keeps none.
+    void SetRasterFolder(std::string folder) { disk_ = std::make_unique<RasterCache>(std::move(folder)); }
     void Clear();
 
     // Textures refilled in place from RGBA rows (video frames), kept under a key the caller picks
@@ -44,6 +64,9 @@ public:
     void SetRenderer(SDL_Renderer* renderer);
 
     static bool IsSvg(const std::string& path);
+    // The pixel size an SVG's root element gives (width and height in pixels, or else its view
+    // box), rounded up as the rasteriser does; false when the document gives none we can read.
+    static bool SvgStatedSize(const std::string& document, int& width, int& height);
 
 private:
     Texture Load(const std::string& path, int width, int height);
@@ -52,7 +75,11 @@ private:
     SDL_Renderer* renderer_;
     std::map<std::tuple<std::string, int, int>, Texture> entries_;
     std::map<const void*, Texture> streams_;
+    // SVG sizes read from their root element, for pictures not rasterised at their own size.
+    std::map<std::string, std::pair<int, int>> svgSizes_;
+    std::unique_ptr<RasterCache> disk_;
     int loads_ = 0;
+    int rasters_ = 0;
 };
 
 enum class TextAlign { Left, Center, Right };

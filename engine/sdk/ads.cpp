@@ -276,13 +276,13 @@ void OfflineAdNetwork::Draw(platform::Platform& platform) {
         }
         // A creative keeps its own shape, centred on a white ground, whatever the slot's shape:
         // an adaptive banner on a wide screen is far wider than any picture.
-        const auto* natural = platform.textures().Get(path);
+        int nw = 0, nh = 0;
         Rect fit = r;
-        if (natural && natural->width > 0 && natural->height > 0) {
-            const float scale = std::min(r.width / static_cast<float>(natural->width),
-                                         r.height / static_cast<float>(natural->height));
-            fit.width = static_cast<float>(natural->width) * scale;
-            fit.height = static_cast<float>(natural->height) * scale;
+        if (platform.textures().NaturalSize(path, nw, nh)) {
+            const float scale =
+                std::min(r.width / static_cast<float>(nw), r.height / static_cast<float>(nh));
+            fit.width = static_cast<float>(nw) * scale;
+            fit.height = static_cast<float>(nh) * scale;
             fit.x = r.x + (r.width - fit.width) / 2;
             fit.y = r.y + (r.height - fit.height) / 2;
             if (fit.width < r.width - 0.5f || fit.height < r.height - 0.5f)

@@ -41,18 +41,20 @@ void Image::Draw(const DrawContext& ctx) {
     const float ppu = ctx.platform.pixelsPerUnit();
     const platform::Texture* tex = nullptr;
     if (sprite) {
-        const int pw = static_cast<int>(std::lround(std::abs(r.width) * ppu));
-        const int ph = static_cast<int>(std::lround(std::abs(r.height) * ppu));
-        tex = ctx.platform.textures().Get(sprite.path, preserveAspect ? 0 : pw, preserveAspect ? 0 : ph);
-        if (tex && preserveAspect && tex->width > 0 && tex->height > 0) {
-            // Fit the picture inside the rect, centred, keeping its proportions.
-            const float aspect = static_cast<float>(tex->width) / static_cast<float>(tex->height);
+        platform::TextureCache& textures = ctx.platform.textures();
+        int nw = 0, nh = 0;
+        if (!preserveAspect) {
+            tex = textures.Get(sprite.path, static_cast<int>(std::lround(std::abs(r.width) * ppu)),
+                               static_cast<int>(std::lround(std::abs(r.height) * ppu)));
+        } else if (textures.NaturalSize(sprite.path, nw, nh)) {
+            // Fit the picture inside the rect, centred, keeping its proportions; an SVG is
+            // rasterised only at the fitted size.
+            const float aspect = static_cast<float>(nw) / static_cast<float>(nh);
             const float w = std::min(r.width, r.height * aspect);
             const float h = w / aspect;
             r = {r.x + (r.width - w) / 2, r.y + (r.height - h) / 2, w, h};
-            if (platform::TextureCache::IsSvg(sprite.path))
-                tex = ctx.platform.textures().Get(sprite.path, static_cast<int>(std::lround(w * ppu)),
-                                                  static_cast<int>(std::lround(h * ppu)));
+            tex = textures.Get(sprite.path, static_cast<int>(std::lround(w * ppu)),
+                               static_cast<int>(std::lround(h * ppu)));
         }
     }
     Vec2 corners[4];

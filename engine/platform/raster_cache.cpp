@@ -1,0 +1,225 @@
+#include "engine/platform/raster_cache.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/atomic_file.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/paths.hpp"
+
+namespace engine::platform {
+
+namespace {
+
+constexpr char kMagic[8] = {'Z', 'B', 'R', 'A', 'S', 'T', 'E', '2'};
+
+// Fixed-size header ahead of the pixels, written and read byte by byte in little-endian order.
+// The pixels follow as runs: a count and an RGBA pixel, four bytes each. Our pictures are flat
+// colours and gentle gradients, so a screen-sized one takes a few hundred kilobytes this way
+// instead of eight megabytes, and reads back far faster than it rasterises.
+struct Header {
+    std::uint32_t width = 0, height = 0;  // of the raster, which may differ from the size asked for
+    std::uint64_t key = 0;                // Key(): what the raster was made from
+    std::uint64_t runs = 0;               // Hash of the run bytes, seeded with the size
+};
+constexpr std::size_t kHeaderBytes = sizeof(kMagic) + 4 + 4 + 8 + 8;
+constexpr std::size_t kRunBytes = 8;
+// A raster of a picture bigger than any screen is not ours.
+constexpr std::uint32_t kLargestSide = 16384;
+
+void Put(std::string& out, std::uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+}
+std::uint64_t Take(const char* in, int bytes) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v |= static_cast<std::uint64_t>(static_cast<unsigned char>(in[i])) << (8 * i);
+    return v;
+}
+
+std::uint64_t Key(std::string_view path, std::string_view document, int width, int height) {
+    std::uint64_t k = RasterCache::Hash(document);
+    k = RasterCache::Hash(path, k);
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    return RasterCache::Hash(size, k);
+}
+
+}  // namespace
+
+std::uint64_t RasterCache::Hash(std::string_view bytes, std::uint64_t seed) {
+    // FNV-1a over 8-byte words with a final mix: quick enough for a screen's worth of pixels,
+    // and any flipped bit changes it.
+    constexpr std::uint64_t kPrime = 0x100000001b3ULL;
+    std::uint64_t h = 0xcbf29ce484222325ULL ^ (seed * 0x9e3779b97f4a7c15ULL) ^ bytes.size();
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, bytes.data() + i, 8);
+        h = (h ^ w) * kPrime;
+        h ^= h >> 29;
+    }
+    for (; i < bytes.size(); ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * kPrime;
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    return h;
+}
+
+std::string RasterCache::FileOf(std::string_view path, std::string_view document, int width,
+                                int height) const {
+    return paths::Join(folder_, fmt::format("{:016x}.raster", Key(path, document, width, height)));
+}
+
+SDL_Surface* RasterCache::Find(std::string_view path, std::string_view document, int width, int height) const {
+    if (folder_.empty()) return nullptr;
+    const std::string file = FileOf(path, document, width, height);
+    if (!FileExists(file)) return nullptr;
+    // At worst a run per pixel.
+    const auto bytes = ReadFile(file, std::size_t{kLargestSide} * kLargestSide * kRunBytes + kHeaderBytes);
+    const char* problem = nullptr;
+    Header h;
+    std::string_view runs;
+    if (!bytes) {
+        problem = "unreadable";
+    } else if (bytes->size() < kHeaderBytes || std::memcmp(bytes->data(), kMagic, sizeof(kMagic)) != 0) {
+        problem = "not a raster";
+    } else {
+        const char* p = bytes->data() + sizeof(kMagic);
+        h.width = static_cast<std::uint32_t>(Take(p, 4));
+        h.height = static_cast<std::uint32_t>(Take(p + 4, 4));
+        h.key = Take(p + 8, 8);
+        h.runs = Take(p + 16, 8);
+        runs = std::string_view(*bytes).substr(kHeaderBytes);
+        if (h.width == 0 || h.height == 0 || h.width > kLargestSide || h.height > kLargestSide ||
+            runs.size() % kRunBytes != 0)
+            problem = "cut short or of the wrong size";
+        else if (h.key != Key(path, document, width, height))
+            problem = "made for another picture";
+        else if (h.runs != Hash(runs, std::uint64_t{h.width} << 32 | h.height))
+            problem = "damaged";
+    }
+    SDL_Surface* s = nullptr;
+    if (!problem) {
+        s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(h.width), static_cast<int>(h.height), 32,
+                                           SDL_PIXELFORMAT_RGBA32);
+        if (!s) return nullptr;
+        // The runs fill the rows end to end; the pitch of a 32-bit surface is its width.
+        auto* out = static_cast<std::uint32_t*>(s->pixels);
+        const std::size_t total = std::size_t{h.width} * h.height;
+        std::size_t filled = 0;
+        for (std::size_t i = 0; i < runs.size() && filled <= total; i += kRunBytes) {
+            const std::size_t count = static_cast<std::size_t>(Take(runs.data() + i, 4));
+            std::uint32_t pixel;
+            std::memcpy(&pixel, runs.data() + i + 4, 4);
+            if (count == 0 || count > total - filled) {
+                filled = total + 1;
+                break;
+            }
+            std::fill_n(out + filled, count, pixel);
+            filled += count;
+        }
+        if (filled != total) {
+            problem = "cut short or of the wrong size";
+            SDL_FreeSurface(s);
+            s = nullptr;
+        }
+    }
+    if (problem) {
+        log::Warning("picture cache {} is {}; rasterising {} again", file, problem, path);
+        MoveAside(file);
+    }
+    return s;
+}
+
+bool RasterCache::Store(std::string_view path, std::string_view document, int width, int height,
+                        SDL_Surface* surface) const {
+    if (folder_.empty() || !surface || surface->w <= 0 || surface->h <= 0) return false;
+    SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32
+                            ? surface
+                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return false;
+    std::string bytes(kHeaderBytes, '\0');
+    std::uint32_t run = 0, last = 0;
+    auto flush = [&] {
+        if (run == 0) return;
+        Put(bytes, run, 4);
+        bytes.append(reinterpret_cast<const char*>(&last), 4);
+    };
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(rgba->pixels) +
+                                                                 static_cast<std::ptrdiff_t>(y) * rgba->pitch);
+        for (int x = 0; x < rgba->w; ++x) {
+            if (run > 0 && row[x] == last) {
+                ++run;
+                continue;
+            }
+            flush();
+            last = row[x];
+            run = 1;
+        }
+    }
+    flush();
+    std::string header(kMagic, sizeof(kMagic));
+    Put(header, static_cast<std::uint32_t>(rgba->w), 4);
+    Put(header, static_cast<std::uint32_t>(rgba->h), 4);
+    Put(header, Key(path, document, width, height), 8);
+    Put(header, Hash(std::string_view(bytes).substr(kHeaderBytes), static_cast<std::uint64_t>(rgba->w) << 32 | static_cast<std::uint64_t>(rgba->h)), 8);
+    bytes.replace(0, kHeaderBytes, header);
+    if (rgba != surface) SDL_FreeSurface(rgba);
+    const std::string file = FileOf(path, document, width, height);
+    if (!MakeDirectories(folder_) || !WriteFileAtomic(file, bytes)) {
+        log::Warning("picture cache {} could not be written", file);
+        return false;
+    }
+    return true;
+}
+
+RasterCache::~RasterCache() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    if (writer_.joinable()) writer_.join();
+}
+
+void RasterCache::StoreLater(std::string path, std::string document, int width, int height, SDL_Surface* surface) {
+    if (!surface) return;
+    if (folder_.empty()) {
+        SDL_FreeSurface(surface);
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back({std::move(path), std::move(document), width, height, surface});
+        if (!writer_.joinable()) writer_ = std::thread([this] { Write(); });
+    }
+    changed_.notify_all();
+}
+
+void RasterCache::Flush() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+}
+
+void RasterCache::Write() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        // What is queued is written before the thread ends: it is already paid for.
+        changed_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        if (jobs_.empty()) return;
+        Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        busy_ = true;
+        lock.unlock();
+        Store(job.path, job.document, job.width, job.height, job.surface);
+        SDL_FreeSurface(job.surface);
+        lock.lock();
+        busy_ = false;
+        changed_.notify_all();
+    }
+}
+
+}  // namespace engine::platform

@@ -1,0 +1,64 @@
+#pragma once
+// Rasterised SVG pictures kept on disk between runs, so a start shows what an earlier run
+// rasterised without rasterising it again. One file per picture and pixel size, named after a
+// hash of the picture's path, the size and the SVG's own bytes: an edited picture misses instead
+// of showing its old raster. Every file is checked before it is used (its header, its size, the
+// key it was made for and a checksum of its pixels); one that fails is moved aside with a log
+// line and the picture is rasterised again.
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+
+struct SDL_Surface;
+
+namespace engine::platform {
+
+class RasterCache {
+public:
+    // Files go to the folder (made on first store); an empty folder keeps nothing.
+    explicit RasterCache(std::string folder) : folder_(std::move(folder)) {}
+    // Waits for the rasters still being written.
+    ~RasterCache();
+    RasterCache(const RasterCache&) = delete;
+    RasterCache& operator=(const RasterCache&) = delete;
+
+    // The stored raster of the document at the size, as an RGBA surface the caller frees; null
+    // when none is stored or the stored one does not check out.
+    SDL_Surface* Find(std::string_view path, std::string_view document, int width, int height) const;
+    // Keeps the surface's pixels for the document at the size asked for. False (logged) when the
+    // file could not be written; the picture is still drawn, only rasterised again next run.
+    bool Store(std::string_view path, std::string_view document, int width, int height,
+               SDL_Surface* surface) const;
+    // The same on a thread of its own, so a frame never waits for the disk: the surface is the
+    // cache's from now on, freed once written.
+    void StoreLater(std::string path, std::string document, int width, int height, SDL_Surface* surface);
+    // Returns once every raster handed to StoreLater is written.
+    void Flush();
+
+    // Where the raster of the document at the size is kept.
+    std::string FileOf(std::string_view path, std::string_view document, int width, int height) const;
+    const std::string& folder() const { return folder_; }
+
+    static std::uint64_t Hash(std::string_view bytes, std::uint64_t seed = 0);
+
+private:
+    struct Job {
+        std::string path, document;
+        int width = 0, height = 0;
+        SDL_Surface* surface = nullptr;
+    };
+    void Write();
+
+    std::string folder_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Job> jobs_;
+    bool busy_ = false, stopping_ = false;
+    std::thread writer_;  // started with the first job
+};
+
+}  // namespace engine::platform

@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/atomic_file.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/paths.hpp"
+#include "engine/core/world.hpp"
+#include "engine/platform/platform.hpp"
+
+using namespace engine;
+using namespace engine::platform;
+
+namespace {
+
+class TexturesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        paths::SetAssetsFolder(ZB_TEST_ASSETS);
+        world = std::make_unique<World>();
+        world->CreateScene("Test");
+        PlatformOptions o;
+        o.width = 108;
+        o.height = 192;
+        platform = &world->AddSystem<Platform>(*world, o);
+    }
+    void TearDown() override { world.reset(); }
+    std::unique_ptr<World> world;
+    Platform* platform = nullptr;
+};
+
+// A 4 x 3 surface in the format, every pixel the colour.
+SDL_Surface* Filled(Uint32 format, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 3, 32, format);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, g, b, a));
+    return s;
+}
+
+}  // namespace
+
+TEST(SurfaceOpacity, OnlySurfacesWithoutAnyTransparentPixelAreOpaque) {
+    struct Case {
+        const char* what;
+        SDL_Surface* surface;
+        bool opaque;
+    } cases[] = {
+        {"full alpha", Filled(SDL_PIXELFORMAT_ARGB8888, 10, 20, 30, 255), true},
+        {"full alpha, RGBA bytes", Filled(SDL_PIXELFORMAT_RGBA32, 10, 20, 30, 255), true},
+        {"no alpha channel", Filled(SDL_PIXELFORMAT_RGB888, 10, 20, 30, 255), true},
+        {"almost opaque", Filled(SDL_PIXELFORMAT_ARGB8888, 10, 20, 30, 254), false},
+        {"clear", Filled(SDL_PIXELFORMAT_RGBA32, 255, 255, 255, 0), false},
+    };
+    // One see-through pixel, the last one, among opaque ones.
+    SDL_Surface* lastPixel = Filled(SDL_PIXELFORMAT_RGBA32, 1, 2, 3, 255);
+    static_cast<Uint8*>(lastPixel->pixels)[2 * lastPixel->pitch + 3 * 4 + 3] = 200;
+    // A colour key makes its pixels clear.
+    SDL_Surface* keyed = Filled(SDL_PIXELFORMAT_RGB888, 0, 255, 0, 255);
+    SDL_SetColorKey(keyed, SDL_TRUE, SDL_MapRGB(keyed->format, 0, 255, 0));
+    SDL_Surface* keyedUnused = Filled(SDL_PIXELFORMAT_RGB888, 0, 0, 255, 255);
+    SDL_SetColorKey(keyedUnused, SDL_TRUE, SDL_MapRGB(keyedUnused->format, 0, 255, 0));
+    for (const auto& c : cases) {
+        EXPECT_EQ(SurfaceIsOpaque(c.surface), c.opaque) << c.what;
+        SDL_FreeSurface(c.surface);
+    }
+    EXPECT_FALSE(SurfaceIsOpaque(lastPixel));
+    EXPECT_FALSE(SurfaceIsOpaque(keyed));
+    EXPECT_TRUE(SurfaceIsOpaque(keyedUnused));
+    EXPECT_FALSE(SurfaceIsOpaque(nullptr));
+    SDL_FreeSurface(lastPixel);
+    SDL_FreeSurface(keyed);
+    SDL_FreeSurface(keyedUnused);
+
+    std::vector<std::uint8_t> rows(5 * 2 * 4, 255);
+    EXPECT_TRUE(RowsAreOpaque(rows.data(), 5, 2));
+    rows.back() = 254;
+    EXPECT_FALSE(RowsAreOpaque(rows.data(), 5, 2));
+}
+
+TEST_F(TexturesTest, TexturesKnowWhetherTheyAreOpaque) {
+    TextureCache& cache = platform->textures();
+    // The star is a disc: its corners are clear.
+    EXPECT_FALSE(cache.Get("test/star.svg", 50, 50)->opaque);
+    EXPECT_TRUE(cache.Get("test/no_such_picture.png")->opaque);  // the magenta placeholder
+    TextStyle text;
+    text.text = "Hola";
+    EXPECT_FALSE(platform->texts().Get(text)->opaque);
+    std::vector<std::uint8_t> frame(6 * 4 * 4, 255);
+    const int key = 0;
+    EXPECT_TRUE(cache.UpdateStream(&key, frame.data(), 6, 4)->opaque);
+    frame[3] = 0;
+    EXPECT_FALSE(cache.UpdateStream(&key, frame.data(), 6, 4)->opaque);
+}
+
+// Full-alpha draws of opaque sources are copies, not blends: the frame must come out the same.
+TEST_F(TexturesTest, FullAlphaDrawsCoverWhatIsUnderThem) {
+    const Texture* placeholder = platform->textures().Get("test/no_such_picture.png");
+    platform->clearColor = {0, 0, 1, 1};
+    Color fill{1, 0.5f, 0, 1};
+    const Texture* texture = nullptr;
+    platform->AddDrawLayer([&](Platform& p) {
+        const Vec2 square[4] = {{-540, -960}, {540, -960}, {540, 960}, {-540, 960}};
+        p.DrawQuad(texture, square, fill);
+    });
+    const auto pixel = [&] {
+        std::vector<std::uint8_t> rgba;
+        int w = 0, h = 0;
+        platform->RenderFrame();
+        EXPECT_TRUE(platform->ReadPixels(rgba, w, h));
+        return std::vector<int>(rgba.begin() + (h / 2 * w + w / 2) * 4,
+                                rgba.begin() + (h / 2 * w + w / 2) * 4 + 4);
+    };
+    // Within a step of rounding, for the blends.
+    const auto near = [](const std::vector<int>& got, const std::vector<int>& want) {
+        for (std::size_t i = 0; i < want.size(); ++i)
+            if (std::abs(got[i] - want[i]) > 1) return false;
+        return true;
+    };
+    EXPECT_EQ(pixel(), (std::vector<int>{255, 128, 0, 255}));
+    fill.a = 0.5f;  // over the blue
+    EXPECT_TRUE(near(pixel(), {128, 64, 127, 255}));
+    texture = placeholder;
+    fill = {1, 1, 1, 1};
+    EXPECT_EQ(pixel(), (std::vector<int>{255, 0, 255, 255}));
+    fill = {1, 1, 1, 0.5f};
+    EXPECT_TRUE(near(pixel(), {128, 0, 255, 255}));
+}
+
+TEST(SvgStatedSize, ReadsTheRootElementsSizeOrViewBox) {
+    struct Case {
+        const char* document;
+        bool known;
+        int width, height;
+    } cases[] = {
+        {R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50">)", true, 100, 50},
+        {R"(<?xml version="1.0"?><svg width='20.2px' height='7.5px' viewBox="0 0 1 1">)", true, 21, 8},
+        {R"(<svg viewBox="0 0 300 150">)", true, 300, 150},
+        {R"(<svg viewBox="-10,-10,64.5,32" width="40">)", true, 40, 32},
+        {"<svg\n  width=\"64\"\n  height=\"32\"\n>", true, 64, 32},
+        // Other units and shares are the rasteriser's to work out.
+        {R"(<svg width="100%" height="100%" viewBox="0 0 30 20">)", false, 0, 0},
+        {R"(<svg width="10mm" height="10mm">)", false, 0, 0},
+        // A stroke width is not the picture's width.
+        {R"(<svg stroke-width="3" line-height="2">)", false, 0, 0},
+        {R"(<svg width="0" height="10">)", false, 0, 0},
+        {"<html>", false, 0, 0},
+        {R"(<svg width="10" height="10")", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        int w = -1, h = -1;
+        EXPECT_EQ(TextureCache::SvgStatedSize(c.document, w, h), c.known) << c.document;
+        if (c.known) {
+            EXPECT_EQ(std::make_pair(w, h), std::make_pair(c.width, c.height)) << c.document;
+        }
+    }
+}
+
+// The size read from the document must be the one the rasteriser gives at the picture's own
+// size, for every picture we ship, or fitted pictures would move.
+TEST(SvgStatedSize, AgreesWithTheRasteriserOnEveryShippedPicture) {
+    int checked = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(ZB_TEST_ASSETS)) {
+        if (entry.path().extension() != ".svg") continue;
+        const auto document = ReadFile(entry.path().string());
+        ASSERT_TRUE(document);
+        int w = 0, h = 0;
+        if (!TextureCache::SvgStatedSize(*document, w, h)) continue;
+        SDL_RWops* rw = SDL_RWFromFile(entry.path().c_str(), "rb");
+        SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, 0, 0);
+        SDL_RWclose(rw);
+        ASSERT_NE(s, nullptr) << entry.path();
+        EXPECT_EQ(std::make_pair(w, h), std::make_pair(s->w, s->h)) << entry.path();
+        SDL_FreeSurface(s);
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+TEST_F(TexturesTest, TheNaturalSizeOfAnSvgTakesNoRaster) {
+    TextureCache& cache = platform->textures();
+    int w = 0, h = 0;
+    ASSERT_TRUE(cache.NaturalSize("test/star.svg", w, h));
+    EXPECT_EQ(std::make_pair(w, h), std::make_pair(100, 100));
+    EXPECT_EQ(cache.loadCount(), 0);
+    ASSERT_TRUE(cache.NaturalSize("test/two_halves.png", w, h));
+    EXPECT_EQ(std::make_pair(w, h), std::make_pair(64, 32));
+    // A missing picture has its placeholder's size, so it is still drawn where it belongs.
+    ASSERT_TRUE(cache.NaturalSize("test/no_such_picture.svg", w, h));
+    EXPECT_EQ(std::make_pair(w, h), std::make_pair(8, 8));
+}
+
+namespace {
+
+class RasterCacheTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder = (std::filesystem::temp_directory_path() /
+                  ("zb_raster_cache_" + std::to_string(::getpid()) + "_" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                     .string();
+        std::filesystem::remove_all(folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    // A 5 x 3 raster: a run of one colour across the end of the first row, then a different
+    // value in every byte.
+    static SDL_Surface* Raster() {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 5, 3, 32, SDL_PIXELFORMAT_RGBA32);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 20; ++x)
+                static_cast<Uint8*>(s->pixels)[y * s->pitch + x] =
+                    y * 5 + x / 4 < 7 ? 9 : static_cast<Uint8>(y * 20 + x);
+        return s;
+    }
+    static bool SamePixels(SDL_Surface* a, SDL_Surface* b) {
+        if (a->w != b->w || a->h != b->h) return false;
+        for (int y = 0; y < a->h; ++y)
+            if (std::memcmp(static_cast<Uint8*>(a->pixels) + y * a->pitch,
+                            static_cast<Uint8*>(b->pixels) + y * b->pitch,
+                            static_cast<std::size_t>(a->w) * 4) != 0)
+                return false;
+        return true;
+    }
+    std::string folder;
+    const std::string document = R"(<svg width="5" height="3"><rect width="5" height="3"/></svg>)";
+};
+
+}  // namespace
+
+TEST_F(RasterCacheTest, KeepsARasterPerPictureSizeAndContent) {
+    const RasterCache cache(folder);
+    SDL_Surface* raster = Raster();
+    EXPECT_EQ(cache.Find("a.svg", document, 5, 3), nullptr);
+    ASSERT_TRUE(cache.Store("a.svg", document, 5, 3, raster));
+    SDL_Surface* found = cache.Find("a.svg", document, 5, 3);
+    ASSERT_NE(found, nullptr);
+    EXPECT_TRUE(SamePixels(found, raster));
+    SDL_FreeSurface(found);
+    // Another size, another picture or an edited one misses.
+    EXPECT_EQ(cache.Find("a.svg", document, 10, 6), nullptr);
+    EXPECT_EQ(cache.Find("b.svg", document, 5, 3), nullptr);
+    EXPECT_EQ(cache.Find("a.svg", document + " ", 5, 3), nullptr);
+    // Without a folder nothing is kept.
+    const RasterCache none("");
+    EXPECT_FALSE(none.Store("a.svg", document, 5, 3, raster));
+    EXPECT_EQ(none.Find("a.svg", document, 5, 3), nullptr);
+    SDL_FreeSurface(raster);
+}
+
+TEST_F(RasterCacheTest, AFileThatDoesNotCheckOutIsMovedAsideAndMadeAgain) {
+    const RasterCache cache(folder);
+    SDL_Surface* raster = Raster();
+    const std::string file = cache.FileOf("a.svg", document, 5, 3);
+    struct Case {
+        const char* what;
+        void (*damage)(std::string& bytes, const std::string& other);
+    } cases[] = {
+        {"a flipped bit in a colour", [](std::string& b, const std::string&) { b[b.size() - 2] ^= 0x10; }},
+        {"a flipped bit in a count", [](std::string& b, const std::string&) { b[b.size() - 8] ^= 0x01; }},
+        {"cut short", [](std::string& b, const std::string&) { b.resize(b.size() - 4); }},
+        {"only part of the header", [](std::string& b, const std::string&) { b.resize(10); }},
+        {"empty", [](std::string& b, const std::string&) { b.clear(); }},
+        {"not a raster", [](std::string& b, const std::string&) { b[0] = 'X'; }},
+        {"a size that does not match the pixels", [](std::string& b, const std::string&) { b[8] = 4; }},
+        {"a huge size", [](std::string& b, const std::string&) { b[11] = 0x7f; }},
+        {"another picture's raster", [](std::string& b, const std::string& other) { b = other; }},
+    };
+    ASSERT_TRUE(cache.Store("other.svg", document, 5, 3, raster));
+    const std::string other = *ReadFile(cache.FileOf("other.svg", document, 5, 3));
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(folder);
+        ASSERT_TRUE(cache.Store("a.svg", document, 5, 3, raster)) << c.what;
+        std::string bytes = *ReadFile(file);
+        c.damage(bytes, other);
+        ASSERT_TRUE(WriteFileAtomic(file, bytes));
+        int warnings = 0;
+        const int listener =
+            log::AddListener([&](log::Level l, std::string_view) { warnings += l == log::Level::Warning; });
+        EXPECT_EQ(cache.Find("a.svg", document, 5, 3), nullptr) << c.what;
+        log::RemoveListener(listener);
+        EXPECT_EQ(warnings, 1) << c.what;
+        EXPECT_FALSE(FileExists(file)) << c.what;
+        EXPECT_TRUE(FileExists(file + ".unreadable")) << c.what;
+        // Made again, it is found again.
+        ASSERT_TRUE(cache.Store("a.svg", document, 5, 3, raster));
+        SDL_Surface* found = cache.Find("a.svg", document, 5, 3);
+        ASSERT_NE(found, nullptr) << c.what;
+        EXPECT_TRUE(SamePixels(found, raster)) << c.what;
+        SDL_FreeSurface(found);
+    }
+    SDL_FreeSurface(raster);
+}
+
+TEST_F(RasterCacheTest, APictureRasterisedOnceIsReadBackOnTheNextRun) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    paths::SetAssetsFolder(ZB_TEST_ASSETS);
+    // Two runs, each a world and a platform of its own over the same folder.
+    std::vector<std::uint8_t> frames[2];
+    for (int run = 0; run < 2; ++run) {
+        World world;
+        world.CreateScene("Test");
+        PlatformOptions o;
+        o.width = 108;
+        o.height = 192;
+        Platform& p = world.AddSystem<Platform>(world, o);
+        p.textures().SetRasterFolder(folder);
+        p.AddDrawLayer([](Platform& pl) {
+            const Vec2 square[4] = {{-400, -400}, {400, -400}, {400, 400}, {-400, 400}};
+            pl.DrawQuad(pl.textures().Get("test/star.svg", 80, 80), square, Color::White());
+        });
+        p.RenderFrame();
+        int w = 0, h = 0;
+        ASSERT_TRUE(p.ReadPixels(frames[run], w, h));
+        EXPECT_EQ(p.textures().rasterCount(), run == 0 ? 1 : 0) << "run " << run;
+    }
+    EXPECT_EQ(frames[0], frames[1]);
+}
+
+TEST_F(RasterCacheTest, RastersHandedOverAreWrittenOnTheirOwnThread) {
+    RasterCache cache(folder);
+    SDL_Surface* reference = Raster();
+    for (int size = 1; size <= 3; ++size) cache.StoreLater("a.svg", document, size, size, Raster());
+    cache.Flush();
+    for (int size = 1; size <= 3; ++size) {
+        SDL_Surface* found = cache.Find("a.svg", document, size, size);
+        ASSERT_NE(found, nullptr) << size;
+        EXPECT_TRUE(SamePixels(found, reference));
+        SDL_FreeSurface(found);
+    }
+    // Without a folder the surface is only freed.
+    RasterCache none("");
+    none.StoreLater("a.svg", document, 1, 1, Raster());
+    none.Flush();
+    SDL_FreeSurface(reference);
+}
