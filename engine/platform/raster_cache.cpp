@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
 
 #include "engine/core/atomic_file.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/paths.hpp"
+#include "engine/core/thread.hpp"
 
 namespace engine::platform {
 
@@ -173,7 +177,41 @@ bool RasterCache::Store(std::string_view path, std::string_view document, int wi
         log::Warning("picture cache {} could not be written", file);
         return false;
     }
+    Trim();
     return true;
+}
+
+void RasterCache::Trim() const {
+    namespace fs = std::filesystem;
+    struct Entry {
+        fs::path file;
+        fs::file_time_type written;
+        std::uintmax_t bytes;
+    };
+    std::vector<Entry> entries;
+    std::uintmax_t total = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() != ".raster") continue;
+        std::error_code e;
+        const std::uintmax_t bytes = it->file_size(e);
+        const fs::file_time_type written = it->last_write_time(e);
+        if (e) continue;
+        entries.push_back({it->path(), written, bytes});
+        total += bytes;
+    }
+    if (total <= maxBytes_) return;
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.written < b.written; });
+    std::size_t removed = 0;
+    for (const Entry& entry : entries) {
+        if (total <= maxBytes_ / 4 * 3) break;
+        std::error_code e;
+        if (fs::remove(entry.file, e)) {
+            total -= entry.bytes;
+            ++removed;
+        }
+    }
+    log::Info("picture cache {}: {} oldest rasters removed to stay under {} bytes", folder_, removed, maxBytes_);
 }
 
 RasterCache::~RasterCache() {
@@ -194,7 +232,7 @@ void RasterCache::StoreLater(std::string path, std::string document, int width, 
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back({std::move(path), std::move(document), width, height, surface});
-        if (!writer_.joinable()) writer_ = std::thread([this] { Write(); });
+        if (!writer_.joinable()) writer_ = StartThread([this] { Write(); });
     }
     changed_.notify_all();
 }

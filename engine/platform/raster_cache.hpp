@@ -19,8 +19,13 @@ namespace engine::platform {
 
 class RasterCache {
 public:
+    // What the folder may hold at the most: every screen size and sized picture adds files, and
+    // a phone's storage is the child's parents'. The oldest files go first.
+    static constexpr std::uintmax_t kMaxFolderBytes = 48u << 20;
+
     // Files go to the folder (made on first store); an empty folder keeps nothing.
-    explicit RasterCache(std::string folder) : folder_(std::move(folder)) {}
+    explicit RasterCache(std::string folder, std::uintmax_t maxBytes = kMaxFolderBytes)
+        : folder_(std::move(folder)), maxBytes_(maxBytes) {}
     // Waits for the rasters still being written.
     ~RasterCache();
     RasterCache(const RasterCache&) = delete;
@@ -52,8 +57,11 @@ private:
         SDL_Surface* surface = nullptr;
     };
     void Write();
+    // Removes the oldest rasters until the folder holds at most three quarters of its limit.
+    void Trim() const;
 
     std::string folder_;
+    std::uintmax_t maxBytes_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Job> jobs_;

@@ -67,7 +67,12 @@ TEST_F(Soak, TheSameSeedPlaysTheSameRunSampledOnceASecond) {
     const auto [first, failures] = Run("soak 12 5\n");
     EXPECT_EQ(failures, 0);
     const auto [again, failuresAgain] = Run("soak 12 5\n");
-    EXPECT_EQ(again, first);
+    // Threads doing background work (pictures written to the disk cache by the first run, read
+    // back by the second) come and go with the machine, not with the input.
+    const auto withoutThreads = [](const std::string& text) {
+        return std::regex_replace(text, std::regex(R"(threads=\d+)"), "threads=*");
+    };
+    EXPECT_EQ(withoutThreads(again), withoutThreads(first));
     EXPECT_EQ(Run("soak 12 6\n").first == first, false) << "another seed, another run";
 
     const std::regex sample(

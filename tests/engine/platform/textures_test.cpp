@@ -341,3 +341,25 @@ TEST_F(RasterCacheTest, RastersHandedOverAreWrittenOnTheirOwnThread) {
     none.Flush();
     SDL_FreeSurface(reference);
 }
+
+TEST_F(RasterCacheTest, TheFolderStaysUnderItsLimitByDroppingTheOldestRasters) {
+    SDL_Surface* raster = Raster();
+    std::uintmax_t one = 0;
+    {
+        const RasterCache probe(folder);
+        ASSERT_TRUE(probe.Store("probe.svg", document, 5, 3, raster));
+        one = std::filesystem::file_size(probe.FileOf("probe.svg", document, 5, 3));
+        std::filesystem::remove_all(folder);
+    }
+    // Room for three and a half rasters of this size.
+    const RasterCache cache(folder, one * 7 / 2);
+    for (int i = 0; i < 8; ++i) ASSERT_TRUE(cache.Store("p" + std::to_string(i) + ".svg", document, 5, 3, raster));
+    std::uintmax_t total = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) total += entry.file_size();
+    EXPECT_LE(total, one * 7 / 2);
+    SDL_Surface* newest = cache.Find("p7.svg", document, 5, 3);
+    EXPECT_NE(newest, nullptr) << "the raster just written stays";
+    SDL_FreeSurface(newest);
+    EXPECT_EQ(cache.Find("p0.svg", document, 5, 3), nullptr) << "the oldest goes first";
+    SDL_FreeSurface(raster);
+}
