@@ -47,6 +47,8 @@ class Backend final : public host::DriverBackend {
         return true;
     }
     bool Screenshot(const std::string&) override { return true; }
+    // Writes nowhere, as screenshots: an input could name any folder.
+    bool DrawList(const std::string&) override { return true; }
     bool TextOf(engine::GameObject& object, std::string& out) override {
         auto* text = object.GetComponentInChildren<engine::ui::Text>(true);
         if (!text) return false;
