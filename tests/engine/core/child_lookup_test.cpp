@@ -97,15 +97,19 @@ TEST(ChildLookup, FindsTheFirstOfItsNameThroughEveryChange) {
     }
 }
 
-// A hook of a child being destroyed looks its siblings up by name.
+// A hook of a child being destroyed looks its siblings up by name. What it found is kept
+// outside the component, which is gone once the destroy is through.
+struct Sighting {
+    GameObject* found = nullptr;
+    bool looked = false;
+};
 class Looker : public engine::Component {
 public:
     std::string name;
-    GameObject* found = nullptr;
-    bool looked = false;
+    Sighting* seen = nullptr;
     void OnDestroy() override {
-        found = gameObject().parent()->Find(name);
-        looked = true;
+        seen->found = gameObject().parent()->Find(name);
+        seen->looked = true;
     }
 };
 
@@ -117,13 +121,15 @@ TEST(ChildLookup, ChildrenBeingDestroyedAreNotFound) {
         for (std::size_t i = 0; i < count; ++i) world.CreateObject("Filler" + std::to_string(i), parent);
         GameObject* first = world.CreateObject("Twin", parent);
         GameObject* second = world.CreateObject("Twin", parent);
+        Sighting seen;
         auto* looker = first->AddComponent<Looker>();
         looker->name = "Twin";
+        looker->seen = &seen;
         ASSERT_EQ(parent->Find("Twin"), first);
         world.Destroy(first);
         world.FlushEndOfFrame();
-        EXPECT_TRUE(looker->looked);
-        EXPECT_EQ(looker->found, second) << count << " children";
+        EXPECT_TRUE(seen.looked);
+        EXPECT_EQ(seen.found, second) << count << " children";
         EXPECT_EQ(parent->Find("Twin"), second) << count << " children";
     }
 }
