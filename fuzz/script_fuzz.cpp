@@ -66,13 +66,15 @@ class Backend final : public host::DriverBackend {
     int framesLeft_ = 40;
 };
 
-// `dump FILE` writes the scene tree to any path the input names: left out. A line that loads
-// a whole game scene costs far more than the rest of an input; the scene harness covers
-// scene data, so only the small scenes are loaded here.
+// `dump FILE` and `hash FILE` write to any path the input names: left out (`hash` alone stays).
+// A line that loads a whole game scene costs far more than the rest of an input; the scene
+// harness covers scene data, so only the small scenes are loaded here. A `soak` plays up to
+// days of input whatever the frame budget, so it is left to its own tests.
 bool Kept(const std::string& line) {
     const auto words = host::SplitCommand(line);
     if (words.empty()) return true;
-    if (words[0] == "dump") return false;
+    if (words[0] == "dump" || words[0] == "soak") return false;
+    if (words[0] == "hash") return words.size() < 2;
     if (words[0] == "load") return words.size() < 2 || words[1] == "Playground";
     return true;
 }
