@@ -234,7 +234,8 @@ bool AutomationDriver::Dump(const std::string& path) const {
         for (const auto& r : scene->roots()) DumpObject(*r, ctx, sj["objects"].emplace_back());
         doc.push_back(std::move(sj));
     }
-    return engine::WriteFileAtomic(path, doc.dump(2));
+    // Text set by a script may hold bytes that are not UTF-8; they must not end the dump.
+    return engine::WriteFileAtomic(path, doc.dump(2, ' ', false, json::error_handler_t::replace));
 }
 
 std::size_t AutomationDriver::Command::required() const {

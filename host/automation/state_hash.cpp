@@ -30,7 +30,7 @@ void WriteObject(const engine::GameObject& o, const std::string& parentPath,
     for (const auto& c : o.components()) {
         const engine::meta::Type* type = c->type();
         out += fmt::format("  {} enabled {}", type ? type->name : "unregistered", c->enabled() ? 1 : 0);
-        if (type) out += " " + engine::meta::WriteRecordFields(*type, c.get(), ctx).dump();
+        if (type) out += " " + engine::meta::WriteRecordFields(*type, c.get(), ctx).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         out += "\n";
     }
     for (std::size_t i = 0; i < o.childCount(); ++i) WriteObject(*o.GetChild(i), path, ctx, out);

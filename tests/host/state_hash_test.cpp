@@ -98,3 +98,17 @@ TEST_F(StateHash, TheCommandPrintsTheHashAndKeepsTheStateItCovers) {
 }
 
 }  // namespace
+
+namespace {
+
+// A script may set a text to bytes that are not UTF-8; hashing and dumping the state must go on.
+TEST_F(StateHash, TextThatIsNotUtf8IsHashedAndDumped) {
+    const auto app = MakeApp();
+    host::AutomationDriver driver(app->world(), *app, 1.0 / 60);
+    ASSERT_EQ(driver.RunText("set Text.text \"ab\xD8\xD8z\"\n"), 0);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(driver.RunText("hash\ndump " + data.path() + "/tree.json\n"), 0);
+    EXPECT_THAT(testing::internal::GetCapturedStdout(), testing::HasSubstr("hash = "));
+}
+
+}  // namespace
