@@ -18,10 +18,25 @@ void Component::SetEnabled(bool enabled) {
     if (gameObject_ && gameObject_->born()) world().RefreshComponent(*this);
 }
 
+bool Component::closing() const {
+    return destroyRequested_ || destroyed_ || (gameObject_ && gameObject_->closing());
+}
+
+std::string Component::ClosingReason() const {
+    if (gameObject_ && gameObject_->closing()) return gameObject_->ClosingReason();
+    const meta::Type* t = type();
+    return (t ? t->name : std::string("a component")) + " on " + (gameObject_ ? gameObject_->Path() : std::string("?")) +
+           " is being destroyed";
+}
+
 const meta::Type* Component::type() const { return meta::Registry::Get().Find(typeid(*this)); }
 
 RoutineId Component::StartRoutine(Routine routine, std::string name) {
-    if (!gameObject_ || !gameObject_->activeInHierarchy() || destroyed_) {
+    if (gameObject_ && closing()) {
+        log::Error("routine {} could not be started because {}", name, ClosingReason());
+        return {};
+    }
+    if (!gameObject_ || !gameObject_->activeInHierarchy()) {
         log::Error("routine {} could not be started because the object {} is inactive", name,
                    gameObject_ ? gameObject_->name : std::string("?"));
         return {};

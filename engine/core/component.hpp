@@ -34,6 +34,12 @@ public:
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const { return enabledState_; }
 
+    // True from the moment its destroy, or that of its object or scene, takes effect: its hooks
+    // on the way out still run, but no routine or tween starts on it.
+    bool closing() const;
+    // Why it is closing, for the log.
+    std::string ClosingReason() const;
+
     // The registered type of this component, or null for a type that was never registered.
     const meta::Type* type() const;
 

@@ -6,6 +6,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/world.hpp"
+#include "engine/meta/registry.hpp"
 
 namespace engine {
 
@@ -28,7 +29,21 @@ GameObject::~GameObject() {
     // Children go before components, so no child outlives what it may point at.
     byName_.reset();
     children_.clear();
+    // Through the world, which takes each off its lists before freeing it.
+    for (auto& c : components_) world_->Release(std::move(c));
     components_.clear();
+}
+
+bool GameObject::closing() const {
+    if (destroyRequested_) return true;
+    const Scene* s = scene();
+    return s && s->unloading();
+}
+
+std::string GameObject::ClosingReason() const {
+    const Scene* s = scene();
+    if (s && s->unloading()) return Path() + " is being unloaded with scene " + s->name();
+    return Path() + " is being destroyed";
 }
 
 Scene* GameObject::scene() const {
@@ -162,6 +177,14 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
         log::Error("cannot make {} a child of its own descendant {}", name, newParent->name);
         return;
     }
+    if (closing()) {
+        log::Error("cannot move {}: {}", Path(), ClosingReason());
+        return;
+    }
+    if (newParent && newParent->closing()) {
+        log::Error("cannot make {} a child of {}: {}", Path(), newParent->Path(), newParent->ClosingReason());
+        return;
+    }
     const Vec3 worldPos = transform_.position();
     const Vec3 worldEuler = transform_.eulerAngles();
     const Vec3 worldScale = transform_.lossyScale();
@@ -212,7 +235,17 @@ void GameObject::SetActive(bool active) {
 }
 
 Component* GameObject::Attach(std::unique_ptr<Component> component) {
+    if (!component) return nullptr;
     Component* raw = component.get();
+    if (closing()) {
+        const meta::Type* t = raw->type();
+        log::Error("cannot add {} to {}: {}", t ? t->name : std::string("a component"), Path(), ClosingReason());
+        // Handed back unattached: it is on no list of the object or the world and gets no hook.
+        raw->gameObject_ = this;
+        raw->destroyRequested_ = raw->destroyed_ = true;
+        world_->KeepRefused(std::move(component));
+        return raw;
+    }
     raw->gameObject_ = this;
     components_.push_back(std::move(component));
     world_->RegisterComponent(*raw);

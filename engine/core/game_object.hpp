@@ -78,6 +78,8 @@ public:
             if (T* t = o->GetComponent<T>()) return t;
         return nullptr;
     }
+    // Refused (with an error line) while the object is closing: the component comes back
+    // unattached, gets no hook and is freed at the end of the frame.
     template <typename T, typename... Args>
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
@@ -87,6 +89,13 @@ public:
     }
     // Attaches a component made elsewhere (by the type registry); lifecycle as for AddComponent.
     Component* Attach(std::unique_ptr<Component> component);
+
+    // True while the object is on its way out: destroyed at this end of frame, or in a scene
+    // being unloaded. Its hooks on the way out run over a fixed set of objects and components,
+    // so it takes no new child, parent or component, and nothing new starts on it.
+    bool closing() const;
+    // Why it is closing, for the log: "Panel/Box is being destroyed".
+    std::string ClosingReason() const;
 
     // Internal to the engine: ownership of children and births.
     std::unique_ptr<GameObject> DetachChild(GameObject* child);

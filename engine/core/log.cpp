@@ -1,13 +1,26 @@
 #include "engine/core/log.hpp"
 
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 namespace engine::log {
 namespace {
+
+struct Entry {
+    Listener listener;
+    bool removed = false;  // under the lock
+};
+using Entries = std::vector<std::shared_ptr<Entry>>;
+
+// Lines from other threads waiting for the main loop; past this many the oldest are dropped.
+constexpr std::size_t kQueuedLines = 4096;
 
 struct State {
     std::mutex mutex;
@@ -16,13 +29,52 @@ struct State {
     std::string path;
     FileLimits limits;
     std::size_t size = 0;  // bytes in the open file
-    std::map<int, Listener> listeners;
+    std::map<int, std::shared_ptr<Entry>> listeners;
     int nextId = 1;
+    std::thread::id mainThread;
+    std::deque<std::pair<Level, std::string>> queued;  // escaped already
+    std::size_t dropped = 0;
+    int delivering = 0;  // listener passes on the main loop's stack
+    std::condition_variable delivered;
 };
+
+// Read before main() starts, on the thread that starts the program.
+const std::thread::id kStartingThread = std::this_thread::get_id();
 
 State& GetState() {
     static State state;
     return state;
+}
+
+bool OnMainThread(const State& s) {
+    const std::thread::id main = s.mainThread == std::thread::id() ? kStartingThread : s.mainThread;
+    return std::this_thread::get_id() == main;
+}
+
+Entries Snapshot(State& s) {
+    Entries out;
+    out.reserve(s.listeners.size());
+    for (const auto& [id, e] : s.listeners) out.push_back(e);
+    return out;
+}
+
+// On the main loop, outside the lock, so listeners may log themselves. An entry removed by an
+// earlier listener of this pass is skipped; one removed from another thread waits for the pass.
+void Deliver(State& s, const Entries& entries, Level level, const std::string& text) {
+    struct Pass {
+        State& s;
+        ~Pass() {
+            std::lock_guard lock(s.mutex);
+            if (--s.delivering == 0) s.delivered.notify_all();
+        }
+    } pass{s};
+    for (const auto& e : entries) {
+        {
+            std::lock_guard lock(s.mutex);
+            if (e->removed) continue;
+        }
+        e->listener(level, text);
+    }
 }
 
 const char* LevelName(Level level) {
@@ -116,7 +168,7 @@ void WriteAll(const std::vector<HeldLines::Line>& lines) {
 
 void Write(Level level, std::string_view raw) {
     State& s = GetState();
-    std::map<int, Listener> listeners;
+    Entries listeners;
     std::string text;
     {
         std::lock_guard lock(s.mutex);
@@ -128,10 +180,49 @@ void Write(Level level, std::string_view raw) {
         text = Escaped(raw);
         std::fprintf(stderr, "[%s] %s\n", LevelName(level), text.c_str());
         if (s.file) WriteToFile(s, LevelName(level), text);
-        listeners = s.listeners;
+        if (s.listeners.empty()) return;
+        if (!OnMainThread(s)) {
+            if (s.queued.size() >= kQueuedLines) {
+                s.queued.pop_front();
+                ++s.dropped;
+            }
+            s.queued.emplace_back(level, std::move(text));
+            return;
+        }
+        listeners = Snapshot(s);
+        ++s.delivering;
     }
-    // Listeners run outside the lock so they may log themselves.
-    for (auto& [id, listener] : listeners) listener(level, text);
+    Deliver(s, listeners, level, text);
+}
+
+void SetMainThread() {
+    State& s = GetState();
+    std::lock_guard lock(s.mutex);
+    s.mainThread = std::this_thread::get_id();
+}
+
+void DeliverQueued() {
+    State& s = GetState();
+    std::deque<std::pair<Level, std::string>> lines;
+    std::size_t dropped = 0;
+    {
+        std::lock_guard lock(s.mutex);
+        if (!OnMainThread(s) || (s.queued.empty() && s.dropped == 0)) return;
+        lines.swap(s.queued);
+        dropped = std::exchange(s.dropped, 0);
+    }
+    if (dropped > 0)
+        Write(Level::Warning,
+              fmt::format("log: {} lines of other threads were dropped before the main loop took them", dropped));
+    for (const auto& [level, text] : lines) {
+        Entries listeners;
+        {
+            std::lock_guard lock(s.mutex);
+            listeners = Snapshot(s);
+            ++s.delivering;
+        }
+        Deliver(s, listeners, level, text);
+    }
 }
 
 void SetMinimumLevel(Level level) {
@@ -171,14 +262,21 @@ int AddListener(Listener listener) {
     State& s = GetState();
     std::lock_guard lock(s.mutex);
     const int id = s.nextId++;
-    s.listeners.emplace(id, std::move(listener));
+    auto e = std::make_shared<Entry>();
+    e->listener = std::move(listener);
+    s.listeners.emplace(id, std::move(e));
     return id;
 }
 
 void RemoveListener(int id) {
     State& s = GetState();
-    std::lock_guard lock(s.mutex);
-    s.listeners.erase(id);
+    std::unique_lock lock(s.mutex);
+    if (auto it = s.listeners.find(id); it != s.listeners.end()) {
+        it->second->removed = true;
+        s.listeners.erase(it);
+    }
+    // On the main loop a pass on the stack skips it from here; elsewhere, wait for the pass.
+    if (!OnMainThread(s)) s.delivered.wait(lock, [&s] { return s.delivering == 0; });
 }
 
 }  // namespace engine::log

@@ -28,11 +28,20 @@ bool OpenFile(const std::string& path, FileLimits limits = {});
 void CloseFile();
 
 // A listener sees every line written (tests and the crash reporter's breadcrumbs use it).
-// Listeners run on the thread that writes, so threads other than the main loop's hold their
-// lines (HeldLines) and hand them over.
+// Listeners run only on the main loop's thread: a line another thread writes goes to stderr
+// and the file at once, and waits in a queue for the main loop to hand it to the listeners
+// (DeliverQueued, which the world runs at the start of every frame).
 using Listener = std::function<void(Level, std::string_view)>;
 int AddListener(Listener listener);
+// Once it returns the listener is never called again. From another thread it waits for a
+// call in progress on the main loop to end, so a listener must not wait for such a thread.
 void RemoveListener(int id);
+
+// The thread whose lines reach the listeners at once: the one that started the program,
+// unless a host running its main loop elsewhere names its own.
+void SetMainThread();
+// On the main loop: hands the lines other threads wrote since the last call to the listeners.
+void DeliverQueued();
 
 // While it lives, the lines its thread writes are kept in it instead of being written; the main
 // loop writes them later with WriteAll. Lines below the minimum level are not kept.

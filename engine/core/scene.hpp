@@ -26,6 +26,8 @@ public:
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }
     bool isLoaded() const { return loaded_; }
+    // From the start of its unload: its objects' hooks on the way out run, nothing new joins it.
+    bool unloading() const { return unloadRequested_; }
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
     // Root by name or slash path ("UIMenu/Background/Character").
     GameObject* Find(const std::string& path) const;

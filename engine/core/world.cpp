@@ -45,6 +45,7 @@ World::~World() {
         }
     }
     scenes_.clear();
+    refused_.clear();
     systems_.clear();
 }
 
@@ -112,12 +113,22 @@ void World::Birth(GameObject& root) {
 }
 
 GameObject* World::CreateObject(std::string name, GameObject* parent, Scene* scene, bool birth) {
+    Scene* target = parent ? nullptr : (scene ? scene : (active_ ? active_ : persistent_));
+    const bool refused = (parent && parent->closing()) || (target && target->unloading());
+    if (parent && parent->closing())
+        log::Error("cannot create {} under {}: {}", name, parent->Path(), parent->ClosingReason());
+    else if (refused)
+        log::Error("cannot create {} in scene {}: it is being unloaded", name, target->name());
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = owned.get();
+    if (refused) {
+        raw->destroyRequested_ = true;
+        KeepRefused(std::move(owned));
+        return raw;
+    }
     if (parent) {
         parent->AdoptChild(std::move(owned));
     } else {
-        Scene* target = scene ? scene : (active_ ? active_ : persistent_);
         raw->scene_ = target;
         target->roots_.push_back(std::move(owned));
     }
@@ -139,6 +150,10 @@ void World::DontDestroyOnLoad(GameObject* object) {
     if (!object) return;
     GameObject* root = object;
     while (root->parent_) root = root->parent_;
+    if (root->closing()) {
+        log::Error("cannot keep {} across scene loads: {}", object->Path(), root->ClosingReason());
+        return;
+    }
     Scene* from = root->scene_;
     if (from == persistent_ || !from) return;
     auto& roots = from->roots_;
@@ -215,6 +230,8 @@ void World::Advance(double seconds, double step) {
 }
 
 void World::Tick(double realDelta) {
+    // What the workers logged since the last frame reaches the log's listeners here.
+    log::DeliverQueued();
     const double unscaled = std::clamp(realDelta, 0.0, static_cast<double>(time_.maximumDeltaTime));
     const double scaled = unscaled * time_.timeScale;
     time_.frameCount += 1;
@@ -290,6 +307,11 @@ void World::FlushEndOfFrame() {
     ProcessSceneOperations();
     ProcessDestroys();
     CompactComponents();
+    // What closing objects refused during their hooks goes with them. A refused object's
+    // destructor may refuse nothing more (it has no components), so one pass frees them all.
+    auto refused = std::move(refused_);
+    refused_.clear();
+    refused.clear();
 }
 
 void World::ProcessDestroys() {
@@ -308,30 +330,34 @@ void World::ProcessDestroys() {
 }
 
 void World::DestroyComponentNow(Component& c) {
-    if (c.destroyed_) return;
+    // A component of an object on its way out goes with the object's own transaction.
+    if (c.destroyed_ || c.destroyRequested_ || c.gameObject_->destroyRequested_) return;
     c.destroyRequested_ = true;
     RefreshComponent(c);
     if (c.awoken_) CallHook(c, "OnDestroy", [&] { c.OnDestroy(); });
-    Unlist(c);
-    GameObject& go = *c.gameObject_;
-    auto& list = go.components_;
+    auto& list = c.gameObject_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&c](const auto& p) { return p.get() == &c; });
-    if (it != list.end()) list.erase(it);
+    if (it == list.end()) return;
+    std::unique_ptr<Component> owned = std::move(*it);
+    list.erase(it);
+    Release(std::move(owned));
 }
 
 void World::DestroyNow(GameObject& object) {
     if (object.destroyRequested_) return;
     std::vector<GameObject*> objects;
     CollectPreOrder(object, objects);
+    // The subtree closes before any hook runs, so no hook can add to it or take from it: the
+    // snapshot stays the whole of it until it is freed.
+    for (GameObject* o : objects) {
+        o->destroyRequested_ = true;
+        for (auto& c : o->components_) c->destroyRequested_ = true;
+    }
     std::vector<Handle<GameObject>> handles(objects.begin(), objects.end());
-    for (GameObject* o : objects) o->destroyRequested_ = true;
     // Disable parent first.
     for (auto& h : handles)
         if (GameObject* o = h.Get())
-            for (std::size_t i = 0; i < o->components_.size(); ++i) {
-                o->components_[i]->destroyRequested_ = true;
-                RefreshComponent(*o->components_[i]);
-            }
+            for (std::size_t i = 0; i < o->components_.size(); ++i) RefreshComponent(*o->components_[i]);
     // Destroy children first.
     for (auto it = handles.rbegin(); it != handles.rend(); ++it)
         if (GameObject* o = it->Get())
@@ -353,19 +379,26 @@ void World::DestroyNow(GameObject& object) {
             roots.erase(it);
         }
     }
-    // Components added to dying objects by their own hooks are registered: unlist them too.
-    for (auto& h : handles)
-        if (GameObject* o = h.Get())
-            for (auto& c : o->components_)
-                if (!c->destroyed_) Unlist(*c);
     owned.reset();
 }
 
 void World::Unlist(Component& c) {
     routines_.StopAll(&c);
     c.destroyed_ = true;
-    components_[c.slot_] = nullptr;
-    componentsHaveHoles_ = true;
+    if (c.slot_ < components_.size() && components_[c.slot_] == &c) {
+        components_[c.slot_] = nullptr;
+        componentsHaveHoles_ = true;
+    }
+}
+
+void World::KeepRefused(std::unique_ptr<Object> refused) {
+    if (refused) refused_.push_back(std::move(refused));
+}
+
+void World::Release(std::unique_ptr<Component> c) {
+    if (!c) return;
+    if (!c->destroyed_) Unlist(*c);
+    c.reset();
 }
 
 void World::CompactComponents() {

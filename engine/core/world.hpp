@@ -18,7 +18,10 @@
 //   that was enabled stops its routines, then gets OnDisable.
 // Destroy (takes effect at the end of the frame): first OnDisable parent first as for a
 //   deactivation, then OnDestroy children first for every component that got Awake; then the
-//   objects are freed and every handle to them reads as empty.
+//   objects are freed and every handle to them reads as empty. A destroy is a transaction: from
+//   its start the subtree (or the scene being unloaded) is closing, and its hooks cannot create
+//   objects in it, move objects into or out of it, add components to it or start routines or
+//   tweens on it (each refused with an error line naming the object).
 // Hooks may activate, deactivate, add or destroy anything: every step re-reads the current
 // state, so a component deactivated by an earlier hook of the same pass is not enabled.
 // Frame hooks run in the order components were created.
@@ -114,6 +117,8 @@ public:
     // --- objects -----------------------------------------------------------------------
     // A new object under parent, or a root of `scene` (default: the active scene).
     // It is born at once when its parent is; loaders create unborn objects and birth them later.
+    // When the parent or the scene is closing the creation is refused with an error line: what
+    // comes back is a stillborn object, in no scene, closing itself, freed at the end of the frame.
     GameObject* CreateObject(std::string name, GameObject* parent = nullptr, Scene* scene = nullptr,
                              bool birth = true);
     // Runs Awake/OnEnable for an unborn subtree.
@@ -193,6 +198,11 @@ public:
     void RegisterComponent(Component& c);
     void RefreshComponent(Component& c);
     void RefreshSubtree(GameObject& root);
+    // The one way a component is freed: it leaves the world's lists first, if still on them.
+    void Release(std::unique_ptr<Component> c);
+    // Keeps what a closing object refused (a child, a component) until the end of the frame, so
+    // the caller's pointer stays good through its hook; it is on no list and gets no hook.
+    void KeepRefused(std::unique_ptr<Object> refused);
 
 private:
     void ForEachUntil(const std::function<bool(GameObject&)>& fn) const;
@@ -235,6 +245,7 @@ private:
     bool componentsHaveHoles_ = false;
     std::vector<Handle<Component>> pendingStarts_;
     std::vector<Handle<Object>> pendingDestroys_;
+    std::vector<std::unique_ptr<Object>> refused_;
     std::vector<PendingSceneOp> pendingSceneOps_;
     std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> systems_;
 };

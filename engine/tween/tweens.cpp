@@ -108,6 +108,15 @@ Tween Tweens::Start(std::unique_ptr<Driver> driver, float duration, Object* targ
         log::Error("a tween was started with nothing to animate");
         return {};
     }
+    // A target on its way out would take the tween with it before it ran; it says why instead.
+    if (auto* go = dynamic_cast<GameObject*>(target); go && go->closing()) {
+        log::Error("a tween on {} was not started: {}", go->Path(), go->ClosingReason());
+        return {};
+    }
+    if (auto* c = dynamic_cast<Component*>(target); c && c->attached() && c->closing()) {
+        log::Error("a tween on {} was not started: {}", c->gameObject().Path(), c->ClosingReason());
+        return {};
+    }
     auto s = std::make_shared<TweenState>();
     s->owner = this;
     s->driver = std::move(driver);

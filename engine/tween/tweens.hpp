@@ -35,7 +35,8 @@ class Tweens final : public WorldSystem {
     Tweens& operator=(const Tweens&) = delete;
 
     // Starts a tween of `driver` lasting `duration` seconds per loop. `target` (may be null) is
-    // what kills it by its death and what Kill(target) finds it by.
+    // what kills it by its death and what Kill(target) finds it by. A target that is closing
+    // (being destroyed or unloaded) starts nothing: the handle is inactive and the log says why.
     Tween Start(std::unique_ptr<Driver> driver, float duration, Object* target);
 
     void OnAnimate() override;

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <mutex>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/log.hpp"
@@ -70,13 +72,48 @@ OpenDecoderFunction LoadDecoderModule(const std::vector<std::string>& files) {
 
 namespace {
 
-// Loaded once, by whichever thread opens the first video; never unloaded.
+struct KeptWorkers {
+    std::mutex mutex;
+    std::vector<std::pair<std::thread, std::function<bool()>>> workers;
+
+    ~KeptWorkers() {
+        std::lock_guard lock(mutex);
+        for (auto& [worker, finished] : workers)
+            if (worker.joinable()) worker.join();
+        workers.clear();  // what the finished tests hold may be the module's too
+    }
+};
+
+KeptWorkers& Kept() {
+    static KeptWorkers kept;
+    return kept;
+}
+
+// Loaded once, by whichever thread opens the first video; never unloaded while the program
+// runs. The kept workers are made after the module has loaded, so at exit they are joined
+// before the module's own statics go.
 OpenDecoderFunction Module() {
-    static const OpenDecoderFunction open = LoadDecoderModule(Candidates());
+    static const OpenDecoderFunction open = [] {
+        const OpenDecoderFunction f = LoadDecoderModule(Candidates());
+        Kept();
+        return f;
+    }();
     return open;
 }
 
 }  // namespace
+
+void KeepUntilUnload(std::thread worker, std::function<bool()> finished) {
+    Module();  // loaded before the list is made, whichever thread got there first
+    KeptWorkers& kept = Kept();
+    std::lock_guard lock(kept.mutex);
+    std::erase_if(kept.workers, [](auto& w) {
+        if (!w.second()) return false;
+        if (w.first.joinable()) w.first.join();
+        return true;
+    });
+    if (worker.joinable()) kept.workers.emplace_back(std::move(worker), std::move(finished));
+}
 
 std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& path, Audio audio, std::string& error,
                                                  const Waits& waits) {

@@ -11,6 +11,7 @@
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/thread.hpp"
+#include "engine/video/decoder_module.hpp"
 #include "engine/video/frame_feed.hpp"
 #include "engine/video/sound_stream.hpp"
 #include "engine/video/video_surface.hpp"
@@ -31,7 +32,7 @@ const VideoInfo kNothing{};
 
 // An address being opened on its worker. The worker keeps its own share, so a playback that
 // gives up on it (closed, or tired of waiting) just lets go: the worker finishes on its own,
-// cancelled, and frees what it made.
+// cancelled, and frees what it made; the decoder module keeps the thread and joins it.
 struct Playback::Pending {
     std::string path;
     audio::AudioSystem* sound = nullptr;
@@ -139,12 +140,16 @@ void Playback::Abandon() {
         std::lock_guard lock(pending_->mutex);
         done = pending_->done;
     }
-    // A worker that has answered is joined; one still waiting is cancelled and let go.
+    // A worker that has answered is joined; one still waiting is cancelled and handed to the
+    // module, which joins it before it could unload.
     if (done) {
         pending_->worker.join();
     } else {
         pending_->cancel->store(true);
-        pending_->worker.detach();
+        KeepUntilUnload(std::move(pending_->worker), [p = pending_] {
+            std::lock_guard lock(p->mutex);
+            return p->done;
+        });
     }
     pending_.reset();
 }

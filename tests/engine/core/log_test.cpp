@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <atomic>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -89,6 +90,62 @@ TEST(Log, AWorkerHoldsItsLinesForTheMainLoopToWrite) {
     EXPECT_EQ(capture.lines, (std::vector<std::string>{"from the worker: 1"}));
     engine::log::Info("main");
     EXPECT_EQ(capture.lines.size(), 2u) << "only the worker's thread was holding";
+}
+
+TEST(Log, LinesOfOtherThreadsReachListenersOnlyOnTheMainLoop) {
+    engine::log::DeliverQueued();  // nothing left over from earlier tests
+    std::vector<std::thread::id> callers;
+    std::vector<std::string> lines;
+    const int id = engine::log::AddListener([&](engine::log::Level, std::string_view l) {
+        callers.push_back(std::this_thread::get_id());
+        lines.emplace_back(l);
+    });
+    std::thread worker([] {
+        engine::log::Warning("from the worker: {}", 1);
+        engine::log::Info("from the worker: {}", 2);
+        engine::log::DeliverQueued();  // only the main loop delivers
+    });
+    worker.join();
+    EXPECT_TRUE(lines.empty()) << "no listener ran on the worker";
+    engine::log::Info("main");
+    engine::log::DeliverQueued();
+    EXPECT_EQ(lines, (std::vector<std::string>{"main", "from the worker: 1", "from the worker: 2"}));
+    for (const auto& t : callers) EXPECT_EQ(t, std::this_thread::get_id());
+    engine::log::RemoveListener(id);
+}
+
+TEST(Log, AListenerRemovedDuringAPassIsNotCalledAgain) {
+    int secondCalls = 0;
+    int second = 0;
+    const int first = engine::log::AddListener([&](engine::log::Level, std::string_view) {
+        engine::log::RemoveListener(second);
+    });
+    second = engine::log::AddListener([&](engine::log::Level, std::string_view) { ++secondCalls; });
+    engine::log::Info("one pass");
+    EXPECT_EQ(secondCalls, 0) << "removed by the listener before it in the same pass";
+    engine::log::RemoveListener(first);
+}
+
+TEST(Log, RemovingAListenerFromAnotherThreadWaitsForTheCallInProgress) {
+    std::atomic<int> order{0};
+    std::atomic<bool> removing{false};
+    int listenerEnded = -1, removeReturned = -1;
+    int id = 0;
+    std::thread remover;
+    id = engine::log::AddListener([&](engine::log::Level, std::string_view) {
+        remover = std::thread([&] {
+            removing = true;
+            engine::log::RemoveListener(id);
+            removeReturned = order++;
+        });
+        while (!removing) std::this_thread::yield();
+        for (int i = 0; i < 1000; ++i) std::this_thread::yield();  // give a wrong removal time to return
+        listenerEnded = order++;
+    });
+    engine::log::Info("slow listener");
+    remover.join();
+    EXPECT_EQ(listenerEnded, 0);
+    EXPECT_EQ(removeReturned, 1) << "RemoveListener returned while its listener was still running";
 }
 
 }  // namespace
