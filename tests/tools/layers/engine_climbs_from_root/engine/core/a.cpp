@@ -1,0 +1,1 @@
+#include "engine/core/../../games/bird/flight.hpp"

@@ -1,0 +1,1 @@
+#include "../../games/bird/flight.hpp"
