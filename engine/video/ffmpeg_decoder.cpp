@@ -587,6 +587,10 @@ void FfmpegDecoder::SeekAudio(double seconds) {
 
 }  // namespace engine::video
 
+// The app compares this with its own before it calls anything here.
+extern "C" __attribute__((visibility("default"))) const engine::video::DecoderStamp zb_video_module_stamp =
+    engine::video::MakeDecoderStamp(ZB_VERSION);
+
 extern "C" __attribute__((visibility("default"))) engine::video::VideoDecoder* zb_open_video_decoder(
     const engine::video::DecoderHost& host, const std::string& path, engine::video::VideoDecoder::Audio audio,
     std::string& error, const engine::video::Waits& waits) {
