@@ -7,6 +7,8 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build/bench}"
 tool="$build/engine/video/video_decode_bench"
+# The bench program is not beside the module: it is named.
+export ZUMBALO_VIDEO_MODULE="${ZUMBALO_VIDEO_MODULE:-$build/host/libzumbalo_video.so}"
 if [[ ! -x $tool ]]; then
     cmake --build "$build" --target video_decode_bench >/dev/null
 fi

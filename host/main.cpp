@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.hpp"
 #include "engine/core/paths.hpp"
+#include "engine/platform/system.hpp"
 #include "host/app.hpp"
+#include "host/data_folder_lock.hpp"
 
 int main(int argc, char** argv) {
     // A file-size limit then fails the write (EFBIG), which every writer handles, instead of
@@ -27,6 +30,23 @@ int main(int argc, char** argv) {
     if (options->version) {
         std::printf("zumbalo %s\n", host::Version());
         return 0;
+    }
+    // The folder is settled before anything reads it, so the lock covers all the app keeps.
+    engine::paths::SetDataFolder(options->dataDir.empty() ? engine::platform::DefaultDataFolder() : options->dataDir);
+    host::DataFolderLock lock;
+    switch (lock.Take(engine::paths::DataFolder(), error)) {
+        case host::DataFolderLock::Result::Owned:
+            break;
+        case host::DataFolderLock::Result::Taken:
+            std::fprintf(stderr,
+                         "zumbalo: another zumbalo is already running with the data folder %s; "
+                         "switch to that one, or close it first\n",
+                         engine::paths::DataFolder().c_str());
+            return 3;
+        case host::DataFolderLock::Result::Failed:
+            // The app still runs; its saves then fail one by one, each logged.
+            engine::log::Warning("the data folder is not locked: {}", error);
+            break;
     }
     host::App app(*options);
     if (!app.ok()) {

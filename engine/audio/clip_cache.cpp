@@ -3,8 +3,14 @@
 #include <AL/al.h>
 #include <sndfile.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/audio/al_error.hpp"
@@ -56,8 +62,22 @@ std::shared_ptr<ClipData> ClipCache::Load(const std::string& clipPath, const std
     auto data = std::make_shared<ClipData>();
     data->path = clipPath;
 
+    // Opened without waiting and looked at before anything is read: a FIFO or a device in a
+    // clip's place would otherwise hold the frame loop in open() or read() for ever.
+    const int fd = ::open(filePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        log::Error("audio: cannot open sound clip {}: {}", filePath, std::strerror(errno));
+        return data;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        log::Error("audio: sound clip {} is not a regular file; not read", filePath);
+        ::close(fd);
+        return data;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     SF_INFO info{};
-    SndFile file(sf_open(filePath.c_str(), SFM_READ, &info));
+    SndFile file(sf_open_fd(fd, SFM_READ, &info, SF_TRUE));
     if (!file) {
         log::Error("audio: cannot open sound clip {}: {}", filePath, sf_strerror(nullptr));
         return data;

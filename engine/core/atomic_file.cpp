@@ -1,6 +1,7 @@
 #include "engine/core/atomic_file.hpp"
 
 #include <dirent.h>
+#include <stdio.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -10,7 +11,6 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string_view>
 #include <vector>
 
@@ -139,18 +139,32 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
 }
 
 std::optional<std::string> ReadFile(const std::string& path, std::size_t maxBytes) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) return std::nullopt;
-    if (size > maxBytes) {
-        log::Error("{} is {} bytes, more than the {} allowed; not read", path, size, maxBytes);
+    // Non-blocking open: a FIFO in a file's place would otherwise wait for a writer forever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        log::Error("{} is not a regular file; not read", path);
+        ::close(fd);
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    const auto size = static_cast<std::uintmax_t>(st.st_size);
+    if (size > maxBytes) {
+        log::Error("{} is {} bytes, more than the {} allowed; not read", path, size, maxBytes);
+        ::close(fd);
+        return std::nullopt;
+    }
+    // No more than the size checked: a file that grows meanwhile is read up to it.
     std::string data(static_cast<std::size_t>(size), '\0');
-    in.read(data.data(), static_cast<std::streamsize>(size));
-    if (static_cast<std::size_t>(in.gcount()) != size) {
+    std::size_t got = 0;
+    while (got < data.size()) {
+        const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (got != data.size()) {
         log::Error("{} could not be read whole", path);
         return std::nullopt;
     }
@@ -162,24 +176,60 @@ bool FileExists(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
+namespace {
+
+// Gives the file a new name unless that name is taken, never replacing what is there.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return -1;
+    // A file system without the flag: link + unlink never replaces a file either.
+    if (::link(from.c_str(), to.c_str()) != 0) return -1;
+    if (::unlink(from.c_str()) != 0) {
+        const int e = errno;
+        ::unlink(to.c_str());
+        errno = e;
+        return -1;
+    }
+    return 0;
+}
+
+constexpr int kMostAsideNames = 1000;
+
+}  // namespace
+
 std::optional<std::string> MoveAside(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-    std::string aside = path + ".unreadable";
-    for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
-        if (n > 1000) {
-            log::Error("cannot find a free name to move {} aside", path);
-            return std::nullopt;
+    for (int n = 1; n <= kMostAsideNames; ++n) {
+        const std::string aside = n == 1 ? path + ".unreadable" : path + ".unreadable-" + std::to_string(n);
+        // A dangling link is a name taken too.
+        struct stat st {};
+        if (::lstat(aside.c_str(), &st) == 0) continue;
+        if (RenameNoReplace(path, aside) == 0) {
+            log::Info("moved the unreadable file {} aside to {}", path, aside);
+            return aside;
         }
-        aside = path + ".unreadable-" + std::to_string(n);
-    }
-    // link + unlink never replaces a file that appeared in between, unlike rename.
-    if (::link(path.c_str(), aside.c_str()) != 0 || ::unlink(path.c_str()) != 0) {
+        if (errno == EEXIST) continue;  // taken since the look
         log::Error("cannot move {} aside: {}", path, std::strerror(errno));
         return std::nullopt;
     }
-    log::Info("moved the unreadable file {} aside to {}", path, aside);
-    return aside;
+    log::Error("cannot find a free name to move {} aside", path);
+    return std::nullopt;
+}
+
+bool SaveOverReadable(const std::string& path, const std::string& bytes, const SaveFileCheck& check) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) {
+        const auto held = ReadFile(path, check.maxBytes);
+        if (!held || !check.accepts || !check.accepts(*held)) {
+            if (!MoveAside(path)) {
+                log::Error("{} cannot be read nor moved aside; it is kept as it is and this save is skipped",
+                           path);
+                return false;
+            }
+        }
+    }
+    return WriteFileAtomic(path, bytes);
 }
 
 bool MakeDirectories(const std::string& path) {

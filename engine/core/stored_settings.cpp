@@ -9,9 +9,19 @@ namespace engine {
 
 using json = nlohmann::json;
 
+namespace {
+
+constexpr std::size_t kMostBytes = 4u << 20;
+
+bool IsStore(const std::string& text) {
+    return json::parse(text, nullptr, false).is_object();
+}
+
+}  // namespace
+
 StoredSettings::StoredSettings(std::string filePath) : path_(std::move(filePath)) {
     if (!FileExists(path_)) return;
-    const auto text = ReadFile(path_, 4u << 20);
+    const auto text = ReadFile(path_, kMostBytes);
     const json doc = text ? json::parse(*text, nullptr, false) : json();
     if (!doc.is_object()) {
         // Kept aside, so the next change cannot write over what the file still holds.
@@ -88,7 +98,8 @@ void StoredSettings::Save() const {
         else
             doc[key] = {{"type", "string"}, {"value", std::get<std::string>(entry)}};
     }
-    if (!WriteFileAtomic(path_, doc.dump(2))) log::Error("stored settings could not be saved to {}", path_);
+    if (!SaveOverReadable(path_, doc.dump(2), {kMostBytes, IsStore}))
+        log::Error("stored settings could not be saved to {}", path_);
 }
 
 }  // namespace engine

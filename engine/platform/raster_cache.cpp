@@ -1,6 +1,10 @@
 #include "engine/platform/raster_cache.hpp"
 
 #include <SDL.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -12,6 +16,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/paths.hpp"
 #include "engine/core/thread.hpp"
+#include "engine/platform/textures.hpp"
 
 namespace engine::platform {
 
@@ -31,7 +36,28 @@ struct Header {
 constexpr std::size_t kHeaderBytes = sizeof(kMagic) + 4 + 4 + 8 + 8;
 constexpr std::size_t kRunBytes = 8;
 // A raster of a picture bigger than any screen is not ours.
-constexpr std::uint32_t kLargestSide = 16384;
+constexpr std::uint32_t kLargestSide = 4096;
+
+// The raster size a request can give: the size asked for, or the document's own for 0 x 0. The
+// rasteriser rounds up, so a side may be one pixel longer. Nothing when the document states no
+// size of its own; then only the largest side bounds it.
+struct Expected {
+    bool known = false;
+    std::uint32_t width = kLargestSide, height = kLargestSide;
+};
+Expected ExpectedSize(std::string_view document, int width, int height) {
+    int w = width, h = height;
+    if ((w <= 0 || h <= 0) && !TextureCache::SvgStatedSize(std::string(document.substr(0, 64u << 10)), w, h))
+        return {};
+    if (w <= 0 || h <= 0 || w > static_cast<int>(kLargestSide) || h > static_cast<int>(kLargestSide))
+        return {true, 0, 0};
+    return {true, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h)};
+}
+bool Fits(const Expected& e, std::uint32_t w, std::uint32_t h) {
+    if (w == 0 || h == 0) return false;
+    if (!e.known) return w <= e.width && h <= e.height;
+    return e.width > 0 && w >= e.width && w <= e.width + 1 && h >= e.height && h <= e.height + 1;
+}
 
 void Put(std::string& out, std::uint64_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
@@ -48,6 +74,27 @@ std::uint64_t Key(std::string_view path, std::string_view document, int width, i
     k = RasterCache::Hash(path, k);
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     return RasterCache::Hash(size, k);
+}
+
+}  // namespace
+
+namespace {
+
+// The folder and the one above it are real folders, not links: a link could lead the writes
+// and the trim's deletions out of the app's own folders.
+bool NoLinkOnTheWay(const std::string& folder) {
+    namespace fs = std::filesystem;
+    const fs::path p(folder);
+    for (const fs::path& step : {p, p.parent_path()}) {
+        if (step.empty()) continue;
+        struct stat st {};
+        if (::lstat(step.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+            log::Warning("picture cache {}: {} is not a folder (a link?); nothing is kept or removed there",
+                         folder, step.string());
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -80,8 +127,12 @@ SDL_Surface* RasterCache::Find(std::string_view path, std::string_view document,
     if (folder_.empty()) return nullptr;
     const std::string file = FileOf(path, document, width, height);
     if (!FileExists(file)) return nullptr;
-    // At worst a run per pixel.
-    const auto bytes = ReadFile(file, std::size_t{kLargestSide} * kLargestSide * kRunBytes + kHeaderBytes);
+    const Expected expected = ExpectedSize(document, width, height);
+    if (expected.known && expected.width == 0) return nullptr;  // asked for more than a raster may be
+    // At worst a run per pixel of the largest raster the request can give: a longer file is not
+    // read at all.
+    const std::size_t most = std::size_t{expected.width + 1} * (expected.height + 1) * kRunBytes + kHeaderBytes;
+    const auto bytes = ReadFile(file, most);
     const char* problem = nullptr;
     Header h;
     std::string_view runs;
@@ -96,8 +147,8 @@ SDL_Surface* RasterCache::Find(std::string_view path, std::string_view document,
         h.key = Take(p + 8, 8);
         h.runs = Take(p + 16, 8);
         runs = std::string_view(*bytes).substr(kHeaderBytes);
-        if (h.width == 0 || h.height == 0 || h.width > kLargestSide || h.height > kLargestSide ||
-            runs.size() % kRunBytes != 0)
+        // Checked before anything is allocated for the pixels.
+        if (!Fits(expected, h.width, h.height) || runs.size() % kRunBytes != 0)
             problem = "cut short or of the wrong size";
         else if (h.key != Key(path, document, width, height))
             problem = "made for another picture";
@@ -173,6 +224,7 @@ bool RasterCache::Store(std::string_view path, std::string_view document, int wi
     bytes.replace(0, kHeaderBytes, header);
     if (rgba != surface) SDL_FreeSurface(rgba);
     const std::string file = FileOf(path, document, width, height);
+    if (!NoLinkOnTheWay(folder_)) return false;
     if (!MakeDirectories(folder_) || !WriteFileAtomic(file, bytes)) {
         log::Warning("picture cache {} could not be written", file);
         return false;
@@ -182,36 +234,47 @@ bool RasterCache::Store(std::string_view path, std::string_view document, int wi
 }
 
 void RasterCache::Trim() const {
-    namespace fs = std::filesystem;
     struct Entry {
-        fs::path file;
-        fs::file_time_type written;
+        std::string name;
+        struct timespec written;
         std::uintmax_t bytes;
     };
+    if (!NoLinkOnTheWay(folder_)) return;
+    // Everything through the folder opened once without following a link, so a swap of the
+    // folder meanwhile cannot redirect the deletions.
+    const int dirFd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dirFd < 0) return;
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return;
+    }
     std::vector<Entry> entries;
     std::uintmax_t total = 0;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->path().extension() != ".raster") continue;
-        std::error_code e;
-        const std::uintmax_t bytes = it->file_size(e);
-        const fs::file_time_type written = it->last_write_time(e);
-        if (e) continue;
-        entries.push_back({it->path(), written, bytes});
-        total += bytes;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view name = e->d_name;
+        if (name.size() <= 7 || name.substr(name.size() - 7) != ".raster") continue;
+        struct stat st {};
+        if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        entries.push_back({std::string(name), st.st_mtim, static_cast<std::uintmax_t>(st.st_size)});
+        total += static_cast<std::uintmax_t>(st.st_size);
     }
-    if (total <= maxBytes_) return;
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.written < b.written; });
-    std::size_t removed = 0;
-    for (const Entry& entry : entries) {
-        if (total <= maxBytes_ / 4 * 3) break;
-        std::error_code e;
-        if (fs::remove(entry.file, e)) {
-            total -= entry.bytes;
-            ++removed;
+    if (total > maxBytes_) {
+        std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+            return a.written.tv_sec != b.written.tv_sec ? a.written.tv_sec < b.written.tv_sec
+                                                        : a.written.tv_nsec < b.written.tv_nsec;
+        });
+        std::size_t removed = 0;
+        for (const Entry& entry : entries) {
+            if (total <= maxBytes_ / 4 * 3) break;
+            if (::unlinkat(dirFd, entry.name.c_str(), 0) == 0) {
+                total -= entry.bytes;
+                ++removed;
+            }
         }
+        log::Info("picture cache {}: {} oldest rasters removed to stay under {} bytes", folder_, removed, maxBytes_);
     }
-    log::Info("picture cache {}: {} oldest rasters removed to stay under {} bytes", folder_, removed, maxBytes_);
+    ::closedir(dir);
 }
 
 RasterCache::~RasterCache() {

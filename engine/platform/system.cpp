@@ -2,11 +2,16 @@
 
 #include <SDL.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <vector>
+
+#include "engine/core/log.hpp"
 
 namespace engine::platform {
 
@@ -43,12 +48,36 @@ paths::AssetsChoice DefaultAssetsFolder() {
     return paths::FindAssetsFolder({EnvironmentValue("ZUMBALO_ASSETS"), ExecutableFolder()});
 }
 
+std::string PrivateFolderIn(const std::string& temporary) {
+    const std::string base = paths::Join(temporary, "zumbalo-" + std::to_string(::getuid()));
+    // mkdir makes it ours or fails; what was there before is looked at without following a link.
+    if (::mkdir(base.c_str(), 0700) == 0 || errno == EEXIST) {
+        struct stat st {};
+        if (::lstat(base.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()) {
+            // An earlier run may have left it open to others to read.
+            if ((st.st_mode & 077) != 0) ::chmod(base.c_str(), 0700);
+            log::Info("no home folder: the data folder is {}", base);
+            return base;
+        }
+        log::Warning("{} is not this user's own folder (a link, a file or another user's); not used", base);
+    }
+    std::string made = base + "-XXXXXX";
+    if (!::mkdtemp(made.data())) {
+        log::Error("no home folder, and no private folder can be made in {}: {}", temporary, std::strerror(errno));
+        return {};
+    }
+    log::Warning("no home folder: the data folder is {}, made for this run", made);
+    return made;
+}
+
 std::string DefaultDataFolder() {
     std::string folder = paths::DataFolderFor({EnvironmentValue("XDG_DATA_HOME"), HomeFolder()});
     if (folder.empty()) {
         std::error_code ec;
-        const auto temporary = std::filesystem::temp_directory_path(ec);
-        folder = (temporary / ("zumbalo-" + std::to_string(::getuid()))).string();
+        std::string temporary = std::filesystem::temp_directory_path(ec).string();
+        // A relative TMPDIR would put the data wherever the app happened to start.
+        if (ec || temporary.empty() || temporary.front() != '/') temporary = "/tmp";
+        folder = PrivateFolderIn(temporary);
     }
     return folder;
 }

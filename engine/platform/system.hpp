@@ -18,9 +18,14 @@ std::string HomeFolder();
 
 // ZUMBALO_ASSETS, the installed share folder or the build folder, as paths::FindAssetsFolder.
 paths::AssetsChoice DefaultAssetsFolder();
-// XDG_DATA_HOME/zumbalo or ~/.local/share/zumbalo; a folder in the temporary folder when the
-// user has no home.
+// XDG_DATA_HOME/zumbalo or ~/.local/share/zumbalo; a private folder in the temporary folder
+// when the user has no home (PrivateFolderIn).
 std::string DefaultDataFolder();
+// A data folder in a shared temporary folder: "zumbalo-<uid>" when it is this user's own folder
+// (made now, or by an earlier run; closed to others), else a new one no one can guess (mkdtemp).
+// Never a link, a file or another user's folder, whose owner would get the child's saves and
+// could feed them back. Logged; empty when nothing can be made.
+std::string PrivateFolderIn(const std::string& temporary);
 
 // The locale the device formats numbers in ("es_ES.UTF-8"); empty when none is set.
 std::string DeviceLocaleName();

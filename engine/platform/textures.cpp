@@ -94,7 +94,8 @@ const Texture* TextureCache::Get(const std::string& path, int width, int height)
     if (!IsSvg(path)) width = height = 0;
     const auto key = std::make_tuple(path, width, height);
     auto it = entries_.find(key);
-    if (it == entries_.end()) it = entries_.emplace(key, Load(path, width, height)).first;
+    if (it == entries_.end()) it = entries_.emplace(key, Load(key)).first;
+    else if (it->second.pending) Collect(key, it->second);
     return &it->second;
 }
 
@@ -186,32 +187,38 @@ bool TextureCache::SvgStatedSize(const std::string& document, int& width, int& h
     return width > 0 && height > 0;
 }
 
-Texture TextureCache::Load(const std::string& path, int width, int height) {
+Texture TextureCache::Load(const Key& key) {
+    const auto& [path, width, height] = key;
     ++loads_;
     const std::string file = Resolve(path);
     SDL_Surface* surface = nullptr;
     std::optional<std::string> document;
     bool fresh = false;  // rasterised now, not read back from the disk
-    if (file.empty() || !std::filesystem::is_regular_file(file)) {
-        log::Error("picture not found: {}", path);
+    std::error_code ec;  // a name too long for the system is a missing picture, not an exception
+    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
+        log::Error("picture not found: {}", path.size() > 200 ? path.substr(0, 200) + "..." : path);
         return Placeholder();
     }
+    std::string why;
     if (IsSvg(file)) {
         document = ReadFile(file, kLargestSvg);
         if (document && disk_) surface = disk_->Find(file, *document, width, height);
+        if (document && !surface && document->size() > kInlineSvgBytes) {
+            pending_[key] = {++tickets_, file};
+            rasteriser_.Start(tickets_, std::move(*document), width, height);
+            return Nothing();
+        }
         if (document && !surface) {
-            if (SDL_RWops* rw = SDL_RWFromConstMem(document->data(), static_cast<int>(document->size()))) {
-                ++rasters_;
-                surface = IMG_LoadSizedSVG_RW(rw, width, height);
-                SDL_RWclose(rw);
-            }
+            ++rasters_;
+            surface = RasteriseSvg(*document, width, height, SvgBudget{}, why);
             fresh = surface != nullptr;
         }
     } else {
         surface = IMG_Load(file.c_str());
+        if (!surface) why = IMG_GetError();
     }
     if (!surface) {
-        log::Error("picture {} could not be read: {}", path, IMG_GetError());
+        log::Error("picture {} could not be read: {}", path, why);
         return Placeholder();
     }
     Texture t = MakeTexture(renderer_, surface);
@@ -219,6 +226,41 @@ Texture TextureCache::Load(const std::string& path, int width, int height) {
     else SDL_FreeSurface(surface);
     if (!t.handle) return Placeholder();
     SDL_SetTextureScaleMode(t.handle, SDL_ScaleModeLinear);
+    return t;
+}
+
+void TextureCache::Collect(const Key& key, Texture& entry) {
+    const auto it = pending_.find(key);
+    if (it == pending_.end()) return;
+    SvgRasteriser::Result result = rasteriser_.Take(it->second.ticket);
+    if (result.state == SvgRasteriser::State::Waiting) return;
+    const std::string file = it->second.file;
+    pending_.erase(it);
+    if (entry.handle) SDL_DestroyTexture(entry.handle);
+    ++rasters_;
+    if (result.state == SvgRasteriser::State::Failed) {
+        log::Error("picture {} could not be read: {}", std::get<0>(key), result.why);
+        entry = Placeholder();
+        return;
+    }
+    Texture t = MakeTexture(renderer_, result.surface);
+    if (disk_) disk_->StoreLater(file, std::move(result.document), std::get<1>(key), std::get<2>(key), result.surface);
+    else SDL_FreeSurface(result.surface);
+    if (!t.handle) {
+        entry = Placeholder();
+        return;
+    }
+    SDL_SetTextureScaleMode(t.handle, SDL_ScaleModeLinear);
+    entry = t;
+}
+
+Texture TextureCache::Nothing() {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return {};
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
+    Texture t = MakeTexture(renderer_, s);
+    SDL_FreeSurface(s);
+    t.pending = true;
     return t;
 }
 
@@ -236,6 +278,8 @@ void TextureCache::Clear() {
     for (auto& [key, t] : entries_)
         if (t.handle) SDL_DestroyTexture(t.handle);
     entries_.clear();
+    for (const auto& [key, p] : pending_) rasteriser_.Drop(p.ticket);
+    pending_.clear();
     for (auto& [key, t] : streams_)
         if (t.handle) SDL_DestroyTexture(t.handle);
     streams_.clear();

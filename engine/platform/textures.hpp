@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "engine/platform/raster_cache.hpp"
+#include "engine/platform/svg_rasteriser.hpp"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -21,6 +22,7 @@ struct Texture {
     SDL_Texture* handle = nullptr;
     int width = 0, height = 0;
     bool placeholder = false;  // the file was missing or unreadable
+    bool pending = false;      // an SVG still being rasterised: drawn as nothing until it is done
     // Every pixel's alpha is full, so drawing it at full alpha is a plain copy, which the
     // software renderer does far faster than a blend.
     bool opaque = false;
@@ -32,7 +34,8 @@ bool SurfaceIsOpaque(SDL_Surface* surface);
 bool RowsAreOpaque(const std::uint8_t* rgba, int width, int height);
 
 // PNG through SDL_image; SVG rasterised at the size asked for (0 x 0: its own size), each file
-// and size once, and kept on disk between runs when a raster folder is set.
+// and size once, and kept on disk between runs when a raster folder is set. A small SVG is
+// rasterised at once; a larger one on the rasteriser's thread, appearing once it is done.
 class TextureCache {
 public:
     explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -50,6 +53,12 @@ public:
     int loadCount() const { return loads_; }
     // SVG pictures rasterised so far (not those found in the raster cache on disk).
     int rasterCount() const { return rasters_; }
+    // Returns once every SVG handed to the rasteriser's thread is done; the next Get of each
+    // gives its picture.
+    void FinishRasterising() { rasteriser_.Finish(); }
+    // SVG documents up to this size are rasterised on the caller's thread: ours take a few
+    // milliseconds; a larger one could hold a frame for seconds.
+    static constexpr std::size_t kInlineSvgBytes = 256u << 10;
     // Where rasterised SVG pictures are kept between runs; an empty folder keeps none.
     void SetRasterFolder(std::string folder) { disk_ = std::make_unique<RasterCache>(std::move(folder)); }
     void Clear();
@@ -69,15 +78,26 @@ public:
     static bool SvgStatedSize(const std::string& document, int& width, int& height);
 
 private:
-    Texture Load(const std::string& path, int width, int height);
+    using Key = std::tuple<std::string, int, int>;
+    Texture Load(const Key& key);
     Texture Placeholder();
+    Texture Nothing();
+    // A pending entry takes its picture once the rasteriser is done with it.
+    void Collect(const Key& key, Texture& entry);
 
     SDL_Renderer* renderer_;
-    std::map<std::tuple<std::string, int, int>, Texture> entries_;
+    std::map<Key, Texture> entries_;
+    struct Pending {
+        std::uint64_t ticket = 0;
+        std::string file;
+    };
+    std::map<Key, Pending> pending_;
+    std::uint64_t tickets_ = 0;
     std::map<const void*, Texture> streams_;
     // SVG sizes read from their root element, for pictures not rasterised at their own size.
     std::map<std::string, std::pair<int, int>> svgSizes_;
     std::unique_ptr<RasterCache> disk_;
+    SvgRasteriser rasteriser_;
     int loads_ = 0;
     int rasters_ = 0;
 };

@@ -49,19 +49,20 @@ std::optional<std::int32_t> TakeFromSharedPlace(const BestScoreFile& file) {
 }  // namespace
 
 bool SaveBestScore(const BestScoreFile& file, std::int32_t score) {
-    // A file that was never loaded may still be unreadable: it goes aside, never under the new one.
-    std::string error;
-    if (FileExists(file.path) && !Read(file.path, file.className, error)) {
-        log::Error("Unreadable best-score file {}: {}", file.path, error);
-        if (!MoveAside(file.path)) {
-            log::Error("The best score was not saved, so {} is kept as it is", file.path);
-            return false;
-        }
-    }
     const Int32Record record{file.libraryName, file.className, {{kMember, score}}};
     const std::string folder = std::filesystem::path(file.path).parent_path().string();
+    // A file that was never loaded may still be unreadable: it goes aside, never under the new one.
+    const auto readable = [&file](const std::string& bytes) {
+        std::string error;
+        auto read = ReadInt32Record(bytes, error);
+        if (read && read->className == file.className && read->members.size() == 1 && read->Member(kMember))
+            return true;
+        if (!read) log::Error("Unreadable best-score file {}: {}", file.path, error);
+        else log::Error("Unreadable best-score file {}: it holds a {} record", file.path, read->className);
+        return false;
+    };
     if ((!folder.empty() && !MakeDirectories(folder)) ||
-        !WriteFileAtomic(file.path, WriteInt32Record(record))) {
+        !SaveOverReadable(file.path, WriteInt32Record(record), {kMaxRecordStreamBytes, readable})) {
         log::Error("Could not save the best score to {}", file.path);
         return false;
     }

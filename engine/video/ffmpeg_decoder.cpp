@@ -17,6 +17,7 @@ extern "C" {
 #include <cmath>
 #include <cstdarg>
 #include <string_view>
+#include <vector>
 
 namespace engine::video {
 
@@ -165,6 +166,22 @@ struct FfmpegDecoder::Reader {
         avformat_close_input(&format);
     }
 
+    // No screen shows more than this a side; a larger picture would take gigabytes to decode.
+    static constexpr int kMostSide = 4096;
+    static constexpr std::int64_t kMostPixels = std::int64_t{kMostSide} * kMostSide;
+
+    // Why the file's pictures are too large to play; empty when they are not (or not known yet).
+    std::string TooLarge() const {
+        for (unsigned i = 0; i < format->nb_streams; ++i) {
+            const AVCodecParameters* c = format->streams[i]->codecpar;
+            if (c->codec_type != AVMEDIA_TYPE_VIDEO) continue;
+            if (c->width > kMostSide || c->height > kMostSide)
+                return "its pictures are " + std::to_string(c->width) + "x" + std::to_string(c->height) +
+                       ", larger than " + std::to_string(kMostSide) + "x" + std::to_string(kMostSide);
+        }
+        return {};
+    }
+
     // An empty string when the stream is open; otherwise why not.
     std::string Open(const std::string& url, AVMediaType type, const Waits& w) {
         waits = w;
@@ -176,8 +193,15 @@ struct FfmpegDecoder::Reader {
         Arm(waits.openSeconds);
         int ret = avformat_open_input(&format, url.c_str(), nullptr, nullptr);
         if (ret < 0) return stalled ? "no answer in time" : AvErrorText(ret);
-        ret = avformat_find_stream_info(format, nullptr);
+        if (std::string too = TooLarge(); !too.empty()) return too;
+        // Reading the stream information decodes a picture or two: held to the same bound, so a
+        // header that lies about its size cannot make it allocate gigabytes.
+        std::vector<AVDictionary*> options(format->nb_streams, nullptr);
+        for (AVDictionary*& o : options) av_dict_set_int(&o, "max_pixels", kMostPixels, 0);
+        ret = avformat_find_stream_info(format, options.empty() ? nullptr : options.data());
+        for (AVDictionary*& o : options) av_dict_free(&o);
         if (ret < 0) return stalled ? "no answer in time" : "no stream information: " + AvErrorText(ret);
+        if (std::string too = TooLarge(); !too.empty()) return too;
         const AVCodec* decoder = nullptr;
         const int index = av_find_best_stream(format, type, -1, -1, &decoder, 0);
         if (index < 0 || !decoder)
@@ -194,6 +218,8 @@ struct FfmpegDecoder::Reader {
         // One thread: frame threads would hold pictures back and the main loop asks for one at a time.
         codec->thread_count = 1;
         codec->pkt_timebase = stream->time_base;
+        // A later picture larger than the first is refused by the decoder, not allocated.
+        codec->max_pixels = kMostPixels;
         ret = avcodec_open2(codec, decoder, nullptr);
         if (ret < 0) return "the decoder cannot start: " + AvErrorText(ret);
         return {};
@@ -586,6 +612,10 @@ void FfmpegDecoder::SeekAudio(double seconds) {
 }
 
 }  // namespace engine::video
+
+// The app compares this with its own before it calls anything here.
+extern "C" __attribute__((visibility("default"))) const engine::video::DecoderStamp zb_video_module_stamp =
+    engine::video::MakeDecoderStamp(ZB_VERSION);
 
 extern "C" __attribute__((visibility("default"))) engine::video::VideoDecoder* zb_open_video_decoder(
     const engine::video::DecoderHost& host, const std::string& path, engine::video::VideoDecoder::Audio audio,

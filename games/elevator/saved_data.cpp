@@ -24,7 +24,15 @@ std::string SaveLoadManager::Path() {
 
 bool SaveLoadManager::SaveData() {
     const std::string path = Path();
-    if (engine::WriteFileAtomic(path, PlayerDataFormat().Write(data))) return true;
+    // Never written over a document the reader refuses: that one is kept for recovery.
+    const auto readable = [](const std::string& text) {
+        PlayerData held;
+        std::string error;
+        return PlayerDataFormat().Read(text, held, error);
+    };
+    if (engine::SaveOverReadable(path, PlayerDataFormat().Write(data),
+                                 {engine::serial::kMaxXmlRecordBytes, readable}))
+        return true;
     engine::log::Error("elevator: could not save the game to {}", path);
     return false;
 }

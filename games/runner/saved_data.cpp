@@ -18,7 +18,14 @@ std::string SaveLoadManager::Path() {
 
 bool SaveLoadManager::SaveData() {
     const std::string path = Path();
-    if (engine::WriteFileAtomic(path, WritePlayerData(data))) return true;
+    // Never written over a document the reader refuses: that one is kept for recovery.
+    const auto readable = [](const std::string& text) {
+        PlayerData held;
+        std::string error;
+        return ReadPlayerData(text, held, error);
+    };
+    if (engine::SaveOverReadable(path, WritePlayerData(data), {engine::serial::kMaxXmlRecordBytes, readable}))
+        return true;
     engine::log::Error("runner: could not save the game to {}", path);
     return false;
 }

@@ -5,7 +5,10 @@
 //   or the one it had begun, nothing else, and nothing is moved aside;
 // - once the next writer's first save has run, no temporary file of an atomic write is left.
 //
-//   kill_test [--kinds eggs,bird,...] [--kills N] [--seed S] [--child PATH]
+// With --kept the file in place is damaged and cannot be moved aside (every name beside it is
+// taken): each save must skip it with a log line, and every kill must leave it byte for byte.
+//
+//   kill_test [--kinds eggs,bird,...] [--kills N] [--seed S] [--child PATH] [--kept]
 //
 // Prints the figures for each kind and exits non-zero when any kill left a wrong file. A failed
 // kind keeps its folder for a look; the others are removed.
@@ -47,7 +50,11 @@ struct Options {
     int kills = 30;
     std::uint64_t seed = 1;
     std::string child = ZB_KILL_TEST_CHILD;
+    bool kept = false;
 };
+
+// What the kept case puts in the file's place: no reader of any kind takes it.
+constexpr std::string_view kDamaged = "<Datos><score>777</score><diamond>55</diamond> cut sh";
 
 // --- the writer --------------------------------------------------------------------------------
 
@@ -80,8 +87,10 @@ class Writer {
         posix_spawn_file_actions_adddup2(&actions, go[0], STDIN_FILENO);
         posix_spawn_file_actions_adddup2(&actions, reports[1], STDOUT_FILENO);
         std::string first = std::to_string(version);
+        std::string kept = "kept";
         std::vector<char*> argv{const_cast<char*>(options.child.c_str()), const_cast<char*>(kind.c_str()),
-                                const_cast<char*>(folder.c_str()), first.data(), nullptr};
+                                const_cast<char*>(folder.c_str()), first.data(), nullptr, nullptr};
+        if (options.kept) argv[4] = kept.data();
         const int spawned =
             ::posix_spawn(&pid_, options.child.c_str(), &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
@@ -209,6 +218,7 @@ class KindRun {
         engine::paths::SetDataFolder(data_);
         kind_ = killtest::MakeSaveKind(name_);
         file_ = fs::path(kind_->Path());
+        if (options_.kept && !PutDamaged()) return figures_;
 
         for (int round = 0; round <= options_.kills && figures_.failures == 0; ++round)
             Round(round, round == options_.kills);
@@ -227,13 +237,49 @@ class KindRun {
         std::fprintf(stderr, "%s: FAILED: %s\n", name_.c_str(), what.c_str());
     }
 
+    // The damaged file, and every name it could be moved aside to taken.
+    bool PutDamaged() {
+        std::error_code ec;
+        fs::create_directories(file_.parent_path(), ec);
+        const std::string file = file_.string();
+        bool ok = WriteWhole(file, kDamaged) && WriteWhole(file + ".unreadable", "older damage");
+        for (int n = 2; ok && n <= 1000; ++n) {
+            fs::create_symlink("nowhere", file + ".unreadable-" + std::to_string(n), ec);
+            ok = !ec;
+        }
+        if (!ok) Fail("cannot put the damaged file in place");
+        return ok;
+    }
+
+    static bool WriteWhole(const std::string& path, std::string_view bytes) {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        if (!f) return false;
+        const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        return std::fclose(f) == 0 && ok;
+    }
+
+    // The kept case: the damaged file is still there, byte for byte.
+    bool StillDamaged(const std::string& when) {
+        std::string held;
+        if (std::FILE* f = std::fopen(file_.c_str(), "rb")) {
+            char chunk[4096];
+            for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) held.append(chunk, n);
+            std::fclose(f);
+        }
+        if (held == kDamaged) return true;
+        Fail(when + ": the damaged file was written over; it holds \"" + held + "\"");
+        return false;
+    }
+
     // The temporary files beside the save file; anything else there but the file is a fault.
     std::vector<std::string> Temporaries(const std::string& when) {
         std::vector<std::string> temporaries;
         std::error_code ec;
+        const std::string aside = file_.filename().string() + ".unreadable";
         for (const auto& entry : fs::directory_iterator(file_.parent_path(), ec)) {
             const std::string entryName = entry.path().filename().string();
             if (entryName == file_.filename().string()) continue;
+            if (options_.kept && entryName.compare(0, aside.size(), aside) == 0) continue;
             if (IsTemporaryOf(entryName, file_.filename().string()))
                 temporaries.push_back(entryName);
             else
@@ -287,8 +333,12 @@ class KindRun {
         // The writer waits now, its first save done: what earlier kills left must be gone.
         if (const auto left = Temporaries(afterLast); !left.empty())
             Fail(afterLast + ": the temporary file " + left.front() + " is still there");
-        if (!Holds(afterLast, first, first)) return;
-        onDisk_ = first;
+        if (options_.kept) {
+            if (!StillDamaged(afterLast)) return;
+        } else {
+            if (!Holds(afterLast, first, first)) return;
+            onDisk_ = first;
+        }
 
         if (last) {
             writer.CloseGo();
@@ -317,6 +367,11 @@ class KindRun {
         const bool inside = progress.begun > progress.ended;
         if (inside) ++figures_.insideSave;
         if (!Temporaries(when).empty()) ++figures_.leftTemporary;
+        if (options_.kept) {
+            StillDamaged(when + " (" + std::to_string(delay.count() / 1000) + " us into a save)");
+            onDisk_ = progress.begun;  // versions go on rising, none of them saved
+            return;
+        }
         const auto held = Holds(when + " (" + std::to_string(delay.count() / 1000) + " us into a save)",
                                 progress.ended, progress.begun);
         if (!held) return;
@@ -345,6 +400,10 @@ std::optional<Options> Parse(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        if (arg == "--kept") {
+            options.kept = true;
+            continue;
+        }
         if (i + 1 >= argc) return std::nullopt;
         const std::string_view value = argv[++i];
         std::uint64_t n = 0;
@@ -376,7 +435,7 @@ int main(int argc, char** argv) {
     if (!options) {
         std::string kinds;
         for (const auto& k : killtest::SaveKindNames()) kinds += (kinds.empty() ? "" : ",") + k;
-        std::fprintf(stderr, "usage: kill_test [--kinds %s] [--kills N] [--seed S] [--child PATH]\n",
+        std::fprintf(stderr, "usage: kill_test [--kinds %s] [--kills N] [--seed S] [--child PATH] [--kept]\n",
                      kinds.c_str());
         return 2;
     }
@@ -386,18 +445,19 @@ int main(int argc, char** argv) {
     engine::log::SetMinimumLevel(engine::log::Level::Warning);
 
     int failures = 0;
-    std::printf("kill test: %d kills per kind, seed %llu\n", options->kills,
-                static_cast<unsigned long long>(options->seed));
+    std::printf("kill test: %d kills per kind, seed %llu%s\n", options->kills,
+                static_cast<unsigned long long>(options->seed),
+                options->kept ? ", a damaged file that cannot be moved aside" : "");
     for (const auto& name : options->kinds) {
         const auto& names = killtest::SaveKindNames();
         const auto number =
             static_cast<std::uint64_t>(std::find(names.begin(), names.end(), name) - names.begin());
         const Figures f = KindRun(*options, name, number).Run();
         std::printf(
-            "%-8s %d kills: %d inside a save (%d before its temporary file, %d while it was there, %d "
+            "%-13s %d kills: %d inside a save (%d before its temporary file, %d while it was there, %d "
             "after the new file was in place), %d between saves; %d failures; delays up to %.2f ms, "
             "first saves up to %.2f ms\n",
-            name.c_str(), f.kills, f.insideSave, f.insideSave - f.leftTemporary - f.newAlreadyThere,
+            (name + (options->kept ? " kept" : "")).c_str(), f.kills, f.insideSave, f.insideSave - f.leftTemporary - f.newAlreadyThere,
             f.leftTemporary, f.newAlreadyThere, f.kills - f.insideSave, f.failures, f.longestDelayMs,
             f.slowestFirstSaveMs);
         std::fflush(stdout);

@@ -1,11 +1,15 @@
 // The writer the kill test kills: saves one kind of save file, version after version, and tells
 // the parent on stdout which version it is about to save ("b N") and which it has saved ("e N").
 //
-//   kill_test_child <kind> <data folder> <first version>
+//   kill_test_child <kind> <data folder> <first version> [kept]
+//
+// With "kept" every save must be skipped with an error in the log (the file in place is
+// damaged and cannot be moved aside).
 //
 // After the first version is saved it says "r <nanoseconds the save took>" and waits for one
 // byte on stdin: then it saves the next versions until it is killed; at the end of stdin it
 // exits. Exit 2: bad arguments; 3: a save failed or logged an error.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,13 +37,16 @@ void Say(const std::string& line) {
 }
 
 int errors = 0;
+bool kept = false;
+int problems = STDERR_FILENO;  // where this writer's own complaints go
 
 bool SaveVersion(killtest::SaveKind& kind, std::uint64_t version) {
     Say("b " + std::to_string(version) + "\n");
+    errors = 0;
     const bool saved = kind.Save(version);
-    if (!saved || errors > 0) {
-        std::fprintf(stderr, "kill_test_child: saving version %llu failed\n",
-                     static_cast<unsigned long long>(version));
+    if (kept ? errors == 0 : !saved || errors > 0) {
+        ::dprintf(problems, "kill_test_child: saving version %llu %s\n",
+                  static_cast<unsigned long long>(version), kept ? "was not skipped" : "failed");
         return false;
     }
     Say("e " + std::to_string(version) + "\n");
@@ -49,8 +56,9 @@ bool SaveVersion(killtest::SaveKind& kind, std::uint64_t version) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: kill_test_child <kind> <data folder> <first version>\n");
+    kept = argc == 5 && std::string_view(argv[4]) == "kept";
+    if (argc != 4 && !kept) {
+        std::fprintf(stderr, "usage: kill_test_child <kind> <data folder> <first version> [kept]\n");
         return 2;
     }
     auto kind = killtest::MakeSaveKind(argv[1]);
@@ -67,6 +75,11 @@ int main(int argc, char** argv) {
         if (level == engine::log::Level::Error) ++errors;
     });
     engine::paths::SetDataFolder(argv[2]);
+    if (kept) {
+        // Every save logs why it was skipped: expected here, and thousands of lines.
+        problems = ::dup(STDERR_FILENO);
+        if (const int quiet = ::open("/dev/null", O_WRONLY); quiet >= 0) ::dup2(quiet, STDERR_FILENO);
+    }
 
     const auto start = std::chrono::steady_clock::now();
     if (!SaveVersion(*kind, version)) return 3;

@@ -327,11 +327,12 @@ TEST_F(RasterCacheTest, APictureRasterisedOnceIsReadBackOnTheNextRun) {
 TEST_F(RasterCacheTest, RastersHandedOverAreWrittenOnTheirOwnThread) {
     RasterCache cache(folder);
     SDL_Surface* reference = Raster();
-    for (int size = 1; size <= 3; ++size) cache.StoreLater("a.svg", document, size, size, Raster());
+    const std::string pictures[] = {"a.svg", "b.svg", "c.svg"};
+    for (const auto& picture : pictures) cache.StoreLater(picture, document, 5, 3, Raster());
     cache.Flush();
-    for (int size = 1; size <= 3; ++size) {
-        SDL_Surface* found = cache.Find("a.svg", document, size, size);
-        ASSERT_NE(found, nullptr) << size;
+    for (const auto& picture : pictures) {
+        SDL_Surface* found = cache.Find(picture, document, 5, 3);
+        ASSERT_NE(found, nullptr) << picture;
         EXPECT_TRUE(SamePixels(found, reference));
         SDL_FreeSurface(found);
     }
