@@ -489,6 +489,13 @@ double Platform::refreshInterval() const {
     return 1.0 / 60.0;
 }
 
+void Platform::WaitForEvents(double seconds) {
+    if (!videoReady_ || seconds <= 0) return;
+    const int ms = static_cast<int>(std::min(seconds, 10.0) * 1000);
+    if (ms <= 0) return;
+    SDL_WaitEventTimeout(nullptr, ms);
+}
+
 Vec2 Platform::canvasSize() const {
     return world_.screen().canvasSize();
 }

@@ -97,6 +97,8 @@ public:
     void InvalidatePresented() { shownValid_ = false; }
     // The display's refresh interval in seconds (1/60 when it does not say).
     double refreshInterval() const;
+    // Sleeps until an event comes or the seconds are up, leaving the event for the next frame.
+    void WaitForEvents(double seconds);
     Color clearColor;
 
     // PNG of the current frame; false (logged) when it cannot be written.
