@@ -1,6 +1,8 @@
 #include "host/app.hpp"
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/log.hpp"
@@ -62,7 +64,7 @@ App::App(const Options& options) : options_(options) {
     world_->AddSystem<engine::ui::EventSystem>(*world_);
     world_->AddSystem<engine::di::InjectionSystem>(*world_);
     world_->AddSystem<engine::physics::PhysicsSystem>(*world_);
-    world_->AddSystem<engine::tween::Tweens>(*world_);
+    tweens_ = &world_->AddSystem<engine::tween::Tweens>(*world_);
     // Headless, sound is mixed into memory as the stepped clock runs, not by a device in real
     // time: a clip's position and its end then depend on the frames run only, so a seeded run
     // repeats exactly.
@@ -112,8 +114,40 @@ int App::RunScript(const std::string& path) {
 }
 
 void App::RunWindow() {
+    using Seconds = std::chrono::duration<double>;
+    using Steady = std::chrono::steady_clock;
     engine::RealClock clock;
-    while (!platform_->quitRequested()) world_->Tick(clock.NextDelta());
+    Steady::time_point next = Steady::now();
+    while (!platform_->quitRequested()) {
+        world_->Tick(clock.NextDelta());
+        const Steady::time_point now = Steady::now();
+        double wait = 0;
+        if (platform_->lastFrameStill()) {
+            wait = IdleWait();
+            next = now;
+        } else {
+            // One frame a refresh, whether or not the driver waits for it.
+            next += std::chrono::duration_cast<Steady::duration>(Seconds(platform_->refreshInterval()));
+            if (next < now) next = now;  // behind: start again from here
+            wait = Seconds(next - now).count();
+        }
+        platform_->WaitForEvents(wait);
+    }
+}
+
+double App::IdleWait() const {
+    // Nothing changed on screen: sleep until a timed routine is due, a tween may move something,
+    // or an event comes. Every-frame hooks are still run now and then, well within the longest
+    // frame the world takes whole, so what they change shows soon after.
+    constexpr double kLongestIdle = 0.25;
+    if (tweens_ && tweens_->Count() > 0) return platform_->refreshInterval();
+    const engine::Time& time = world_->time();
+    double wait = kLongestIdle;
+    if (time.timeScale > 0) {
+        const double due = (world_->routines().NextDeadline() - time.time) / time.timeScale;
+        wait = std::min(wait, std::max(due, 0.0));
+    }
+    return wait;
 }
 
 void App::Frame(double seconds) {

@@ -18,6 +18,9 @@ class Platform;
 namespace scene {
 class SceneLibrary;
 }
+namespace tween {
+class Tweens;
+}
 }  // namespace engine
 
 namespace host {
@@ -53,12 +56,15 @@ public:
 
 private:
     void UseAssetsFolder();
+    // How long a window showing a still frame may sleep before the next frame.
+    double IdleWait() const;
 
     Options options_;
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<engine::scene::SceneLibrary> scenes_;
     engine::platform::Platform* platform_ = nullptr;
     engine::audio::AudioSystem* audio_ = nullptr;
+    engine::tween::Tweens* tweens_ = nullptr;
     // Loopback frames the stepped clock has run but the mixer has not yet rendered.
     double audioFramesOwed_ = 0;
 };

@@ -43,11 +43,27 @@ struct AudioSystem::Mixer {
     bool exhausted = false;  // logged that no source was left; reset when one comes back
 };
 
-AudioSystem::AudioSystem(AudioOutput output) {
-    bool opened = false;
-    if (output == AudioOutput::Device) opened = OpenDevice();
-    if (output == AudioOutput::Loopback) opened = OpenLoopback();
-    clips_ = std::make_unique<ClipCache>(opened ? ClipDecode::Samples : ClipDecode::HeaderOnly);
+AudioSystem::AudioSystem(AudioOutput output) : output_(output) {
+    pending_ = output != AudioOutput::Silent;
+    // The loopback's absence is known without opening it: tests ask before they play.
+    if (output == AudioOutput::Loopback && !alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+        log::Error("audio: the mixer has no loopback device (ALC_SOFT_loopback); sound sources run silently");
+        pending_ = false;
+    }
+    clips_ = std::make_unique<ClipCache>(pending_ ? ClipDecode::Samples : ClipDecode::HeaderOnly);
+}
+
+bool AudioSystem::EnsureMixer() {
+    if (!pending_) return mixer_ != nullptr;
+    pending_ = false;
+    const bool opened = output_ == AudioOutput::Device ? OpenDevice() : OpenLoopback();
+    if (!opened) {
+        // Without a mixer clips are only measured, never decoded into buffers.
+        clips_ = std::make_unique<ClipCache>(ClipDecode::HeaderOnly);
+        return false;
+    }
+    alListenerf(AL_GAIN, listenerVolume_);
+    return true;
 }
 
 AudioSystem::~AudioSystem() {
@@ -124,10 +140,10 @@ void AudioSystem::CloseMixer() {
 }
 
 bool AudioSystem::mixing() const {
-    return mixer_ != nullptr;
+    return mixer_ != nullptr || pending_;
 }
 bool AudioSystem::isLoopback() const {
-    return mixer_ && mixer_->render;
+    return output_ == AudioOutput::Loopback && (pending_ || (mixer_ && mixer_->render));
 }
 
 bool AudioSystem::MakeCurrent() const {
@@ -138,6 +154,8 @@ bool AudioSystem::MakeCurrent() const {
 }
 
 std::vector<float> AudioSystem::Render(int frames) {
+    // Nothing has played yet: silence, without opening the mixer for it.
+    if (isLoopback() && pending_) return std::vector<float>(static_cast<std::size_t>(std::max(frames, 0)) * kLoopbackChannels);
     if (!isLoopback()) {
         log::Error("audio: Render needs the loopback output");
         return {};
@@ -150,6 +168,7 @@ std::vector<float> AudioSystem::Render(int frames) {
 
 std::shared_ptr<const ClipData> AudioSystem::Clip(const AudioClip& clip) {
     // Buffers belong to the context they are made in.
+    if (clip) EnsureMixer();
     MakeCurrent();
     return clips_->Get(clip);
 }
@@ -189,6 +208,7 @@ void AudioSystem::OnEndOfFrame() {
 }
 
 unsigned AudioSystem::AcquireSource() {
+    EnsureMixer();
     if (!MakeCurrent()) return 0;
     if (!mixer_->freeSources.empty()) {
         const ALuint source = mixer_->freeSources.back();

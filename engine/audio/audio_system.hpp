@@ -3,6 +3,7 @@
 // output a test reads back), the clip cache, the pool of mixer sources and the listener volume.
 // Added with world.AddSystem<AudioSystem>(AudioOutput::...). When no device can be opened the
 // system logs one error and sources keep their state silently; nothing else changes for them.
+// The mixer opens when the first sound plays: a screen that plays nothing pays nothing for it.
 // A world without one gets a silent one from the first sound source that plays.
 #include <memory>
 #include <vector>
@@ -32,9 +33,12 @@ class AudioSystem final : public WorldSystem {
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-    // True while a mixer runs; false when sources keep their state silently.
+    // True while a mixer runs or is waiting for the first sound; false when sources keep their
+    // state silently.
     bool mixing() const;
     bool isLoopback() const;
+    // The mixer has been opened (by the first sound played).
+    bool mixerOpen() const { return mixer_ != nullptr; }
 
     // The loopback device's format: interleaved stereo floats at this rate.
     static constexpr int kLoopbackRate = 48000;
@@ -76,10 +80,14 @@ class AudioSystem final : public WorldSystem {
 
   private:
     struct Mixer;
+    // Opens the mixer if it waits for its first use; false when there is none.
+    bool EnsureMixer();
     bool OpenDevice();
     bool OpenLoopback();
     void CloseMixer();
 
+    AudioOutput output_;
+    bool pending_ = false;  // the mixer opens on first use
     std::unique_ptr<Mixer> mixer_;
     std::unique_ptr<ClipCache> clips_;
     std::vector<AudioSource*> sources_;

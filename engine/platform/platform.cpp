@@ -112,6 +112,7 @@ bool Platform::CreateHeadless(int width, int height) {
         return false;
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    heldValid_ = shownValid_ = false;
     // Textures belong to the renderer that made them.
     if (textures_) textures_->SetRenderer(renderer);
     if (texts_) texts_->SetRenderer(renderer);
@@ -209,6 +210,10 @@ void Platform::HandleEvent(const void* event) {
         case SDL_QUIT: quitRequested_ = true; break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) OnWindowResized();
+            // The window system may have lost what the window showed.
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                shownValid_ = false;
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -250,9 +255,21 @@ void Platform::HandleEvent(const void* event) {
 }
 
 void Platform::OnRender() {
-    RenderFrame();
-    if (renderer_) SDL_RenderPresent(renderer_);
+    if (renderer_) Present();
     texts_->EndFrame();
+}
+
+void Platform::Present() {
+    Record();
+    lastFrameStill_ = shownValid_ && frame_ == shown_;
+    if (lastFrameStill_) return;
+    if (!heldValid_ || !(frame_ == held_)) Execute();
+    SDL_RenderPresent(renderer_);
+    ++framesPresented_;
+    shown_ = held_;
+    shownValid_ = true;
+    // After a present the window's back buffer holds nothing we can count on.
+    if (window_) heldValid_ = false;
 }
 
 int Platform::AddDrawLayer(DrawLayer layer) {
@@ -267,10 +284,19 @@ void Platform::RemoveDrawLayer(int id) {
 void Platform::RenderFrame() {
     quadsDrawn_ = 0;
     if (!renderer_) return;
-    // The canvas grows to the frame's aspect, so it covers every pixel: no bars.
-    SDL_SetRenderDrawColor(renderer_, ToByte(clearColor.r), ToByte(clearColor.g), ToByte(clearColor.b), 255);
-    SDL_RenderClear(renderer_);
-    if (drawList_) drawList_->Clear(renderer_);
+    Record();
+    if (heldValid_ && frame_ == held_) return;
+    Execute();
+}
+
+void Platform::Record() {
+    quadsDrawn_ = 0;
+    frame_.Reset();
+    frame_.width = frameWidth_;
+    frame_.height = frameHeight_;
+    frame_.clear[0] = ToByte(clearColor.r);
+    frame_.clear[1] = ToByte(clearColor.g);
+    frame_.clear[2] = ToByte(clearColor.b);
     const auto layers = layers_;  // a layer may remove itself
     for (const auto& [id, layer] : layers) {
         try {
@@ -279,6 +305,102 @@ void Platform::RenderFrame() {
             log::Error("draw layer failed: {}", ex.what());
         }
     }
+}
+
+namespace {
+
+// Whether the rectangle, as the renderers round it, covers every pixel of the frame.
+bool CoversFrame(float x, float y, float w, float h, int width, int height) {
+    if (x > 0 || y > 0 || x + w < static_cast<float>(width) || y + h < static_cast<float>(height)) return false;
+    // The software renderer drops the fractions of the corner and of the size.
+    return static_cast<int>(x) + static_cast<int>(w) >= width && static_cast<int>(y) + static_cast<int>(h) >= height;
+}
+
+bool Whole(float v) {
+    return std::abs(v - std::round(v)) < 0.01f;
+}
+
+}  // namespace
+
+void Platform::Execute() {
+    // Everything under an opaque picture that fills the frame is hidden by it, the clear too.
+    std::size_t first = 0;
+    bool covered = false;
+    for (std::size_t i = frame_.commands.size(); i-- > 0;) {
+        const DrawCommand& c = frame_.commands[i];
+        if (c.kind != DrawCommand::Kind::Geometry && c.copy &&
+            CoversFrame(c.x, c.y, c.w, c.h, frame_.width, frame_.height)) {
+            first = i;
+            covered = true;
+            break;
+        }
+    }
+    if (!covered) {
+        // The canvas grows to the frame's aspect, so it covers every pixel: no bars.
+        SDL_SetRenderDrawColor(renderer_, frame_.clear[0], frame_.clear[1], frame_.clear[2], 255);
+        SDL_RenderClear(renderer_);
+        if (drawList_) drawList_->Clear(renderer_);
+    }
+    std::size_t vertex = 0;
+    for (std::size_t i = 0; i < frame_.commands.size(); ++i) {
+        const DrawCommand& c = frame_.commands[i];
+        const float* v = nullptr;
+        if (c.kind == DrawCommand::Kind::Geometry) {
+            v = frame_.vertices.data() + vertex;
+            vertex += 16;
+        }
+        if (i >= first) ExecuteCommand(c, v);
+    }
+    std::swap(held_, frame_);
+    heldValid_ = true;
+    ++framesDrawn_;
+}
+
+void Platform::ExecuteCommand(const DrawCommand& c, const float* vertices) {
+    SDL_Texture* t = c.texture;
+    const SDL_BlendMode mode = c.copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (t) SDL_SetTextureBlendMode(t, mode);
+    else SDL_SetRenderDrawBlendMode(renderer_, mode);
+    int result = 0;
+    if (c.kind == DrawCommand::Kind::Fill) {
+        const SDL_FRect dst{c.x, c.y, c.w, c.h};
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        result = SDL_RenderFillRectF(renderer_, &dst);
+        if (drawList_ && result == 0) drawList_->Fill(renderer_, dst);
+    } else if (c.kind == DrawCommand::Kind::Copy) {
+        const SDL_FRect dst{c.x, c.y, c.w, c.h};
+        const SDL_Rect src{c.sx, c.sy, c.sw, c.sh};
+        const bool part = c.sw >= 0;
+        // A picture drawn pixel for pixel gains nothing from filtering, which costs a great deal
+        // on some renderers.
+        const int sw = part ? c.sw : c.texWidth, sh = part ? c.sh : c.texHeight;
+        const bool ownSize = std::abs(c.w - static_cast<float>(sw)) < 0.01f &&
+                             std::abs(c.h - static_cast<float>(sh)) < 0.01f && Whole(c.x) && Whole(c.y);
+        const SDL_ScaleMode want = c.linear && !ownSize ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+        SDL_ScaleMode now = SDL_ScaleModeNearest;
+        if (SDL_GetTextureScaleMode(t, &now) == 0 && now != want) SDL_SetTextureScaleMode(t, want);
+        SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(t, c.a);
+        const auto flip = static_cast<SDL_RendererFlip>(c.flip);
+        result = SDL_RenderCopyExF(renderer_, t, part ? &src : nullptr, &dst, 0, nullptr, flip);
+        if (drawList_ && result == 0) drawList_->Copy(t, part ? &src : nullptr, dst, 0, flip);
+    } else {
+        const SDL_Color colour{c.r, c.g, c.b, c.a};
+        SDL_Vertex v[4];
+        for (int i = 0; i < 4; ++i) {
+            const float* p = vertices + i * 4;
+            v[i] = SDL_Vertex{{p[0], p[1]}, colour, {p[2], p[3]}};
+        }
+        static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+        if (t) {
+            if (c.linear) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+            SDL_SetTextureColorMod(t, 255, 255, 255);
+            SDL_SetTextureAlphaMod(t, 255);
+        }
+        result = SDL_RenderGeometry(renderer_, t, v, 4, kIndices, 6);
+        if (drawList_ && result == 0) drawList_->Geometry(t, v, 4, kIndices, 6);
+    }
+    if (result != 0) log::Error("drawing a quad failed: {}", SDL_GetError());
 }
 
 void Platform::DrawQuad(const Texture* texture, const Vec2 corners[4], Color color) {
@@ -298,38 +420,47 @@ void Platform::Draw(const Texture* texture, const TexelRect* part, const Vec2 co
     float area = 0;
     for (int i = 0; i < 4; ++i) area += p[i].x * p[(i + 1) % 4].y - p[(i + 1) % 4].x * p[i].y;
     if (std::abs(area) < 1.0f) return;
-    const SDL_Color c{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+    DrawCommand c;
+    c.r = ToByte(color.r);
+    c.g = ToByte(color.g);
+    c.b = ToByte(color.b);
+    c.a = ToByte(color.a);
+    // Under 8 of 255 a copy changes no pixel by more than a shade, at the cost of a whole blend.
+    if (c.a < 8) return;
     SDL_Texture* t = texture ? texture->handle : nullptr;
+    if (texture && !t) return;
+    c.texture = t;
+    if (texture) {
+        c.serial = texture->serial;
+        c.texWidth = texture->width;
+        c.texHeight = texture->height;
+        c.linear = texture->linear;
+    }
     // Blending a fully opaque source over anything gives the source itself: copy it instead,
     // which the software renderer does many times faster.
-    const bool copy = c.a == 255 && (!t || texture->opaque);
-    const SDL_BlendMode mode = copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-    if (t) SDL_SetTextureBlendMode(t, mode);
-    else SDL_SetRenderDrawBlendMode(renderer_, mode);
+    c.copy = c.a == 255 && (!t || texture->opaque);
     // Most quads are upright rectangles, perhaps mirrored: the blitter draws those far faster than
     // the triangle filler of the software renderer.
     constexpr float kEps = 0.01f;
     if (std::abs(p[0].y - p[1].y) < kEps && std::abs(p[3].y - p[2].y) < kEps && std::abs(p[0].x - p[3].x) < kEps &&
         std::abs(p[1].x - p[2].x) < kEps) {
-        const SDL_FRect dst{std::min(p[0].x, p[1].x), std::min(p[0].y, p[3].y), std::abs(p[1].x - p[0].x),
-                            std::abs(p[3].y - p[0].y)};
-        int result = 0;
+        c.kind = t ? DrawCommand::Kind::Copy : DrawCommand::Kind::Fill;
+        c.x = std::min(p[0].x, p[1].x);
+        c.y = std::min(p[0].y, p[3].y);
+        c.w = std::abs(p[1].x - p[0].x);
+        c.h = std::abs(p[3].y - p[0].y);
         if (t) {
-            const int flip = (p[1].x < p[0].x ? SDL_FLIP_HORIZONTAL : 0) | (p[3].y > p[0].y ? SDL_FLIP_VERTICAL : 0);
-            SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-            SDL_SetTextureAlphaMod(t, c.a);
-            const SDL_Rect src = part ? SDL_Rect{part->x, part->y, part->width, part->height} : SDL_Rect{};
-            result = SDL_RenderCopyExF(renderer_, t, part ? &src : nullptr, &dst, 0, nullptr,
-                                       static_cast<SDL_RendererFlip>(flip));
-            if (drawList_ && result == 0)
-                drawList_->Copy(t, part ? &src : nullptr, dst, 0, static_cast<SDL_RendererFlip>(flip));
-        } else {
-            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-            result = SDL_RenderFillRectF(renderer_, &dst);
-            if (drawList_ && result == 0) drawList_->Fill(renderer_, dst);
+            c.flip = static_cast<std::uint8_t>((p[1].x < p[0].x ? SDL_FLIP_HORIZONTAL : 0) |
+                                               (p[3].y > p[0].y ? SDL_FLIP_VERTICAL : 0));
+            if (part) {
+                c.sx = part->x;
+                c.sy = part->y;
+                c.sw = part->width;
+                c.sh = part->height;
+            }
         }
-        if (result != 0) log::Error("drawing a quad failed: {}", SDL_GetError());
-        else ++quadsDrawn_;
+        frame_.commands.push_back(c);
+        ++quadsDrawn_;
         return;
     }
     static constexpr float kU[4] = {0, 1, 1, 0};
@@ -342,19 +473,27 @@ void Platform::Draw(const Texture* texture, const TexelRect* part, const Vec2 co
         du = static_cast<float>(part->width) / static_cast<float>(texture->width);
         dv = static_cast<float>(part->height) / static_cast<float>(texture->height);
     }
-    SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{{p[i].x, p[i].y}, c, {u0 + kU[i] * du, v0 + kV[i] * dv}};
-    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    if (t) {
-        SDL_SetTextureColorMod(t, 255, 255, 255);
-        SDL_SetTextureAlphaMod(t, 255);
+    c.kind = DrawCommand::Kind::Geometry;
+    for (int i = 0; i < 4; ++i) {
+        frame_.vertices.insert(frame_.vertices.end(), {p[i].x, p[i].y, u0 + kU[i] * du, v0 + kV[i] * dv});
     }
-    if (SDL_RenderGeometry(renderer_, t, v, 4, kIndices, 6) != 0) {
-        log::Error("drawing a quad failed: {}", SDL_GetError());
-        return;
-    }
-    if (drawList_) drawList_->Geometry(t, v, 4, kIndices, 6);
+    frame_.commands.push_back(c);
     ++quadsDrawn_;
+}
+
+double Platform::refreshInterval() const {
+    SDL_DisplayMode mode;
+    const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (videoReady_ && display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return 1.0 / mode.refresh_rate;
+    return 1.0 / 60.0;
+}
+
+void Platform::WaitForEvents(double seconds) {
+    if (!videoReady_ || seconds <= 0) return;
+    const int ms = static_cast<int>(std::min(seconds, 10.0) * 1000);
+    if (ms <= 0) return;
+    SDL_WaitEventTimeout(nullptr, ms);
 }
 
 Vec2 Platform::canvasSize() const {
@@ -402,7 +541,9 @@ bool Platform::DumpDrawList(const std::string& folder) {
     if (!renderer_) return false;
     DrawList list;
     drawList_ = &list;
-    RenderFrame();
+    // Drawn whatever the frame held: the list is taken from the calls themselves.
+    Record();
+    Execute();
     drawList_ = nullptr;
     return list.Write(renderer_, folder);
 }

@@ -22,6 +22,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace engine::platform {
 
@@ -68,6 +69,7 @@ public:
     bool fullScreen() const;
 
     void OnInput() override;
+    // Presents the frame unless it would show exactly what is on screen already.
     void OnRender() override;
 
     // --- drawing ---------------------------------------------------------------------------
@@ -75,7 +77,8 @@ public:
     using DrawLayer = std::function<void(Platform&)>;
     int AddDrawLayer(DrawLayer layer);
     void RemoveDrawLayer(int id);
-    // Clears and draws every layer, without presenting.
+    // Collects every layer's quads and brings the frame up to them, without presenting. When the
+    // frame already holds exactly those quads (same textures, same pixels), nothing is drawn.
     void RenderFrame();
     // A textured quad; corners in canvas coordinates in the order lower-left, lower-right,
     // upper-right, upper-left, so a mirrored corner order mirrors the picture. A null texture
@@ -84,6 +87,18 @@ public:
     // The same with only part of the texture stretched over the quad.
     void DrawQuad(const Texture& texture, const TexelRect& part, const Vec2 corners[4], Color color);
     int quadsDrawn() const { return quadsDrawn_; }
+    // Frames actually drawn and presented since the start; still frames count in neither.
+    std::uint64_t framesDrawn() const { return framesDrawn_; }
+    std::uint64_t framesPresented() const { return framesPresented_; }
+    // The last OnRender presented nothing: the screen already showed its picture.
+    bool lastFrameStill() const { return lastFrameStill_; }
+    // Forget what the screen shows, so the next frame is presented whatever it holds (the window
+    // was uncovered, the display came back).
+    void InvalidatePresented() { shownValid_ = false; }
+    // The display's refresh interval in seconds (1/60 when it does not say).
+    double refreshInterval() const;
+    // Sleeps until an event comes or the seconds are up, leaving the event for the next frame.
+    void WaitForEvents(double seconds);
     Color clearColor;
 
     // PNG of the current frame; false (logged) when it cannot be written.
@@ -120,6 +135,39 @@ private:
     void HandleEvent(const void* sdlEvent);
     void Draw(const Texture* texture, const TexelRect* part, const Vec2 corners[4], Color color);
 
+    // One quad as the renderer will be asked to draw it: everything that decides its pixels.
+    struct DrawCommand {
+        enum class Kind : std::uint8_t { Fill, Copy, Geometry };
+        Kind kind = Kind::Fill;
+        bool copy = false;  // no blending: the source replaces what is under it
+        std::uint8_t r = 0, g = 0, b = 0, a = 0;
+        std::uint8_t flip = 0;
+        SDL_Texture* texture = nullptr;
+        std::uint64_t serial = 0;  // the texture's pixels, as they were when drawn
+        int sx = 0, sy = 0, sw = -1, sh = -1;  // sw < 0: the whole texture
+        float x = 0, y = 0, w = 0, h = 0;     // Copy and Fill
+        int texWidth = 0, texHeight = 0;
+        bool linear = true;  // the texture filters when stretched
+        bool operator==(const DrawCommand&) const = default;
+    };
+    struct FrameRecord {
+        int width = 0, height = 0;
+        std::uint8_t clear[3] = {0, 0, 0};
+        std::vector<DrawCommand> commands;
+        std::vector<float> vertices;  // Geometry: four corners of x, y, u, v in command order
+        bool operator==(const FrameRecord&) const = default;
+        void Reset() {
+            commands.clear();
+            vertices.clear();
+        }
+    };
+    void Present();
+    // Runs the layers into frame_.
+    void Record();
+    // Draws frame_ into the renderer's target.
+    void Execute();
+    void ExecuteCommand(const DrawCommand& c, const float* vertices);
+
     World& world_;
     PlatformOptions options_;
     SDL_Window* window_ = nullptr;
@@ -131,6 +179,14 @@ private:
     int lastLayerId_ = 0;
     int frameWidth_ = 0, frameHeight_ = 0;
     int quadsDrawn_ = 0;
+    FrameRecord frame_;   // the frame just collected
+    FrameRecord held_;    // what the render target holds now, when heldValid_
+    FrameRecord shown_;   // what is on screen, when shownValid_
+    bool heldValid_ = false;
+    bool shownValid_ = false;
+    bool lastFrameStill_ = false;
+    std::uint64_t framesDrawn_ = 0;
+    std::uint64_t framesPresented_ = 0;
     DrawList* drawList_ = nullptr;  // set while one frame is recorded
     bool videoReady_ = false;
     bool quitRequested_ = false;

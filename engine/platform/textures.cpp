@@ -29,6 +29,7 @@ std::string Resolve(const std::string& path) {
 Texture MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
     Texture t;
     if (!surface) return t;
+    t.serial = NextTextureSerial();
     t.opaque = SurfaceIsOpaque(surface);
     t.handle = SDL_CreateTextureFromSurface(renderer, surface);
     if (!t.handle) {
@@ -45,6 +46,12 @@ Texture MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
 constexpr std::size_t kLargestSvg = 16u << 20;
 
 }  // namespace
+
+std::uint64_t NextTextureSerial() {
+    // Textures are made on the frame loop's thread only.
+    static std::uint64_t last = 0;
+    return ++last;
+}
 
 bool RowsAreOpaque(const std::uint8_t* rgba, int width, int height) {
     if (!rgba || width <= 0 || height <= 0) return false;
@@ -226,6 +233,7 @@ Texture TextureCache::Load(const Key& key) {
     else SDL_FreeSurface(surface);
     if (!t.handle) return Placeholder();
     SDL_SetTextureScaleMode(t.handle, SDL_ScaleModeLinear);
+    t.linear = true;
     return t;
 }
 
@@ -301,12 +309,14 @@ const Texture* TextureCache::UpdateStream(const void* key, const std::uint8_t* r
         }
         SDL_SetTextureBlendMode(t.handle, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t.handle, SDL_ScaleModeLinear);
+        t.linear = true;
         t.width = width;
         t.height = height;
     }
     if (SDL_UpdateTexture(t.handle, nullptr, rgba, width * 4) != 0)
         log::Error("could not update a texture: {}", SDL_GetError());
     t.opaque = RowsAreOpaque(rgba, width, height);
+    t.serial = NextTextureSerial();
     return &t;
 }
 
@@ -454,6 +464,7 @@ Texture TextCache::Rasterise(const TextStyle& style) {
     Texture t = MakeTexture(renderer_, block);
     SDL_FreeSurface(block);
     if (t.handle) SDL_SetTextureScaleMode(t.handle, SDL_ScaleModeLinear);
+    t.linear = true;
     return t;
 }
 

@@ -26,7 +26,15 @@ struct Texture {
     // Every pixel's alpha is full, so drawing it at full alpha is a plain copy, which the
     // software renderer does far faster than a blend.
     bool opaque = false;
+    // Stretched with linear filtering (else nearest).
+    bool linear = false;
+    // Changes whenever the pixels do (a new texture, a stream refilled), so a frame can tell it
+    // would draw exactly what it drew before.
+    std::uint64_t serial = 0;
 };
+
+// A serial no texture has had before.
+std::uint64_t NextTextureSerial();
 
 // True when no pixel of the surface is the least transparent (a colour key counts as such).
 bool SurfaceIsOpaque(SDL_Surface* surface);

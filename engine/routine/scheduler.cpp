@@ -1,6 +1,7 @@
 #include "engine/routine/scheduler.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/errors.hpp"
 #include "engine/core/time.hpp"
@@ -101,6 +102,17 @@ void RoutineScheduler::Resume(RoutineEntry& entry, std::coroutine_handle<> leaf)
                             entry.name.empty() ? std::string("routine") : "routine " + entry.name);
         MarkStopped(entry);
     }
+}
+
+double RoutineScheduler::NextDeadline() const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const RoutineEntry& e : entries_) {
+        if (e.stopped || !e.handle) continue;
+        const P* leaf = &e.handle.promise();
+        while (leaf->wait == Routine::WaitKind::Child && leaf->child) leaf = leaf->child;
+        if (leaf->wait == Routine::WaitKind::Seconds) soonest = std::min(soonest, leaf->deadline);
+    }
+    return soonest;
 }
 
 void RoutineScheduler::Tick() {

@@ -41,6 +41,10 @@ public:
     std::size_t CountRunning(const Component* owner) const;
     std::size_t Count() const;
 
+    // The soonest scaled time at which a timed wait ends; infinity when no routine waits on time.
+    // Routines waiting for a frame or a condition are not counted: they are polled every frame.
+    double NextDeadline() const;
+
     // Resumes every routine whose wait is over. Routines started during this pass wait for the next frame.
     void Tick();
 

@@ -332,3 +332,36 @@ TEST_F(LoopbackTest, OperationsAndFieldsByName) {
 
 }  // namespace
 }  // namespace engine::audio::tests
+
+namespace engine::audio::tests {
+namespace {
+
+// A screen that plays nothing never opens the mixer; the first sound opens it and is heard whole,
+// and the listener volume set before then holds.
+TEST_F(LoopbackTest, TheMixerOpensWithTheFirstSound) {
+    audio_->SetListenerVolume(0.5f);
+    AudioSource* source = NewSource();
+    world_.Advance(0.5, 1.0 / 60);
+    EXPECT_FALSE(audio_->mixerOpen());
+    EXPECT_TRUE(audio_->mixing());
+    const auto quiet = Listen(0.1);
+    EXPECT_EQ(Rms(quiet), 0);
+    EXPECT_FALSE(audio_->mixerOpen());
+
+    source->Play();
+    EXPECT_TRUE(audio_->mixerOpen());
+    const auto out = Listen(0.6);
+    EXPECT_NEAR(SoundingSeconds(out), 0.5, 0.03);
+    World other;
+    other.CreateScene("Test");
+    auto& loud = other.AddSystem<AudioSystem>(AudioOutput::Loopback);
+    auto* speaker = other.CreateObject("Speaker")->AddComponent<AudioSource>();
+    speaker->playOnAwake = false;
+    speaker->clip = AudioClip{"tone.wav"};
+    speaker->Play();
+    const auto reference = loud.Render(static_cast<int>(0.6 * AudioSystem::kLoopbackRate));
+    EXPECT_NEAR(Rms(out, 0, Frames(0.1), Frames(0.3)), Rms(reference, 0, Frames(0.1), Frames(0.3)) * 0.5, 0.02);
+}
+
+}  // namespace
+}  // namespace engine::audio::tests

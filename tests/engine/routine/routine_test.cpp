@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/errors.hpp"
 #include "engine/core/world.hpp"
 
@@ -292,4 +294,24 @@ TEST_F(Routines, OwnersStopOnlyTheirOwnAndTheRestStepInStartOrder) {
     y.gameObject().SetActive(false);
     EXPECT_EQ(world.routines().CountRunning(&y), 0u);
     EXPECT_EQ(world.routines().Count(), 3u);
+}
+
+// An idle window sleeps until the soonest timed wait: a nested routine's wait counts, waits on
+// frames and conditions do not, and a stopped routine no longer does.
+TEST_F(Routines, NextDeadlineIsTheSoonestTimedWait) {
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(world.routines().NextDeadline(), inf);
+    s->StartRoutine(s->Forever());
+    s->StartRoutine(s->Until());
+    EXPECT_EQ(world.routines().NextDeadline(), inf);
+    s->waitFor = 0.7;
+    s->StartRoutine(s->Timed());
+    EXPECT_NEAR(world.routines().NextDeadline(), 0.7, 1e-9);
+    Frames(1);
+    const auto outer = s->StartRoutine(s->Outer());  // its inner routine waits 0.2 s from 0.1
+    EXPECT_NEAR(world.routines().NextDeadline(), 0.3, 1e-9);
+    Frames(3);  // the first inner wait ended at 0.3; the second waits until 0.5
+    EXPECT_NEAR(world.routines().NextDeadline(), 0.5, 1e-9);
+    s->StopRoutine(outer);
+    EXPECT_NEAR(world.routines().NextDeadline(), 0.7, 1e-9);
 }
