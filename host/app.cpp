@@ -14,6 +14,7 @@
 #include "engine/scene/scene_library.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/ui.hpp"
+#include "host/app_life.hpp"
 #include "host/register_types.hpp"
 #include "services/register.hpp"
 
@@ -71,6 +72,9 @@ App::App(const Options& options) : options_(options) {
     world_->AddSystem<engine::ui::UiRenderer>(*world_, *platform_);
     // After the UI renderer, so ads draw over the app.
     InstallServices(*world_);
+    // After the services, so its dimmed screen draws over an ad too and it wraps the ad's input
+    // filters; in the scene that outlives every load.
+    world_->CreateObject("AppLife", nullptr, &world_->persistentScene())->AddComponent<AppLife>();
 }
 
 void App::UseAssetsFolder() {
@@ -113,7 +117,19 @@ int App::RunScript(const std::string& path) {
 
 void App::RunWindow() {
     engine::RealClock clock;
-    while (!platform_->quitRequested()) world_->Tick(clock.NextDelta());
+    while (!platform_->quitRequested() && !stopRequested()) {
+        // Paused in the background, a few frames a second keep the app's own work going.
+        if (world_->device().inBackground()) platform_->WaitForEvent(100);
+        world_->Tick(clock.NextDelta());
+    }
+}
+
+bool App::stopRequested() const { return engine::platform::TerminationSignal() != 0; }
+
+void App::SaveAndStop() {
+    engine::log::Info("{}: saving, then ending", engine::platform::SignalName(engine::platform::TerminationSignal()));
+    // Ending is leaving for good: everything pauses and saves as it does for the background.
+    world_->device().SetInBackground(true);
 }
 
 void App::Frame(double seconds) {

@@ -36,6 +36,13 @@ int KeyCodeOf(SDL_Keycode k) {
     }
 }
 
+// Any of these puts the app in the background; it is in front again once none holds.
+enum BackgroundReason : unsigned {
+    kSystemBackground = 1,  // a phone's home key: SDL's will-enter-background
+    kMinimised = 2,
+    kFullScreenUnfocused = 4,  // a full-screen window that lost the focus hides behind another
+};
+
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 }  // namespace
@@ -194,6 +201,15 @@ void Platform::OnInput() {
     }
 }
 
+void Platform::WaitForEvent(int milliseconds) {
+    if (videoReady_) SDL_WaitEventTimeout(nullptr, milliseconds);
+}
+
+void Platform::SetBackgroundReason(unsigned reason, bool on) {
+    backgroundReasons_ = on ? backgroundReasons_ | reason : backgroundReasons_ & ~reason;
+    world_.device().SetInBackground(backgroundReasons_ != 0);
+}
+
 void Platform::HandleEvent(const void* event) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(event);
     Input& input = world_.input();
@@ -207,8 +223,20 @@ void Platform::HandleEvent(const void* event) {
     };
     switch (e.type) {
         case SDL_QUIT: quitRequested_ = true; break;
+        case SDL_APP_WILLENTERBACKGROUND: SetBackgroundReason(kSystemBackground, true); break;
+        case SDL_APP_DIDENTERFOREGROUND: SetBackgroundReason(kSystemBackground, false); break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) OnWindowResized();
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED: OnWindowResized(); break;
+                case SDL_WINDOWEVENT_MINIMIZED: SetBackgroundReason(kMinimised, true); break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED: SetBackgroundReason(kMinimised, false); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    if (fullScreen()) SetBackgroundReason(kFullScreenUnfocused, true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: SetBackgroundReason(kFullScreenUnfocused, false); break;
+                default: break;
+            }
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:

@@ -69,6 +69,8 @@ public:
 
     void OnInput() override;
     void OnRender() override;
+    // Sleeps until an event arrives or the time is up: a minimised window has no frames to show.
+    void WaitForEvent(int milliseconds);
 
     // --- drawing ---------------------------------------------------------------------------
     // Layers draw in the order they were added, every frame and for every screenshot.
@@ -118,6 +120,7 @@ private:
     void OnWindowResized();
     void SetWindowIcon();
     void HandleEvent(const void* sdlEvent);
+    void SetBackgroundReason(unsigned reason, bool on);
     void Draw(const Texture* texture, const TexelRect* part, const Vec2 corners[4], Color color);
 
     World& world_;
@@ -135,6 +138,8 @@ private:
     bool videoReady_ = false;
     bool quitRequested_ = false;
     bool mouseDown_ = false;
+    // Why the app is in the background now (BackgroundReason bits); none: in front.
+    unsigned backgroundReasons_ = 0;
     bool turnsWithOrientation_ = true;
     Event<ScreenOrientation>::Token orientationToken_ = 0;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

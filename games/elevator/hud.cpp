@@ -46,6 +46,11 @@ void StopGame::ValidateStateGame() {
     ShowState();
 }
 
+bool StopGame::PauseForBackground() {
+    if (isPlaying) ValidateStateGame();
+    return true;
+}
+
 void StopGame::ShowState() {
     if (button) button->sprite = isPlaying ? pauseButton : playButton;
 }

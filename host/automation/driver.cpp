@@ -111,7 +111,7 @@ int AutomationDriver::RunText(const std::string& text, const std::string& source
     lineNumber_ = 0;
     std::istringstream in(text);
     std::string line;
-    while (std::getline(in, line)) {
+    while (!backend_.stopRequested() && std::getline(in, line)) {
         ++lineNumber_;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         RunLine(line);
@@ -308,7 +308,7 @@ bool AutomationDriver::Advance(Args args) {
     if (!ParseNumber(args[0], seconds) || !(seconds >= 0)) return FailUsage();
     if (seconds > kMaxAdvanceSeconds)
         return Fail("advance runs at most " + std::to_string(static_cast<long>(kMaxAdvanceSeconds)) + " seconds");
-    for (long long i = std::llround(seconds / step_); i > 0; --i) backend_.Frame(step_);
+    for (long long i = std::llround(seconds / step_); i > 0 && !backend_.stopRequested(); --i) backend_.Frame(step_);
     return true;
 }
 
@@ -317,7 +317,8 @@ bool AutomationDriver::Frames(Args args) {
     if (!ParseNumber(args[0], frames) || !(frames >= 0)) return FailUsage();
     if (frames > kMaxFrames)
         return Fail("frames runs at most " + std::to_string(static_cast<long>(kMaxFrames)) + " frames");
-    for (long long i = static_cast<long long>(frames); i > 0; --i) backend_.Frame(step_);
+    for (long long i = static_cast<long long>(frames); i > 0 && !backend_.stopRequested(); --i)
+        backend_.Frame(step_);
     return true;
 }
 
@@ -494,6 +495,16 @@ bool AutomationDriver::PushCommand(Args args) {
 
 bool AutomationDriver::LinkCommand(Args args) {
     backend_.Link(args[0]);
+    return true;
+}
+
+bool AutomationDriver::BackgroundCommand(Args) {
+    world_.device().SetInBackground(true);
+    return true;
+}
+
+bool AutomationDriver::ForegroundCommand(Args) {
+    world_.device().SetInBackground(false);
     return true;
 }
 
