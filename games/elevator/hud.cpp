@@ -47,6 +47,9 @@ void StopGame::ValidateStateGame() {
 }
 
 bool StopGame::PauseForBackground() {
+    if (!isPlaying) return true;
+    // Through the button, so its overlay opens too, as when the child pauses.
+    if (auto* pause = gameObject().GetComponent<engine::ui::Button>()) pause->Press();
     if (isPlaying) ValidateStateGame();
     return true;
 }

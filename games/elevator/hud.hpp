@@ -60,7 +60,7 @@ class StopGame : public engine::Component, public engine::GamePause {
     void OnDisable() override;
 
     void ValidateStateGame();
-    // Sent to the background mid-game: paused as by the button, which then shows play.
+    // Sent to the background mid-game: paused as by the pause button, its overlay open.
     bool PauseForBackground() override;
 
   private:

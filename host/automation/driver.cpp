@@ -508,6 +508,28 @@ bool AutomationDriver::ForegroundCommand(Args) {
     return true;
 }
 
+bool AutomationDriver::ExpectStill(Args args) {
+    const std::string scene = args.size() > 1 ? args[1] : std::string();
+    if (!scene.empty() && !world_.GetScene(scene)) return Fail("no loaded scene " + scene);
+    const std::string before = ScenesText(world_, scene);
+    if (!Advance(args.first(1))) return false;
+    const std::string after = ScenesText(world_, scene);
+    if (before == after) return true;
+    // The first line that differs names the object or component that moved.
+    std::istringstream a(before), b(after);
+    std::string was, is;
+    while (std::getline(a, was) && std::getline(b, is) && was == is) {}
+    // A component's line can be long: show its start and the part around the first change.
+    std::size_t at = 0;
+    while (at < was.size() && at < is.size() && was[at] == is[at]) ++at;
+    const std::size_t from = at > 40 ? at - 40 : 0;
+    auto around = [&](const std::string& line) {
+        const std::string head = line.substr(0, std::min<std::size_t>(line.find('{'), 60));
+        return head + (from > head.size() ? " ..." + line.substr(from, 100) : line.substr(head.size(), 100));
+    };
+    return Fail("moved while it should stay still:\n    before " + around(was) + "\n    after  " + around(is));
+}
+
 bool AutomationDriver::LogCommand(Args args) {
     engine::log::Info("automation: {}", Joined(args));
     return true;

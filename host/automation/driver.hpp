@@ -117,6 +117,7 @@ private:
     bool PushCommand(Args args);
     bool LinkCommand(Args args);
     bool BackgroundCommand(Args args);
+    bool ExpectStill(Args args);
     bool ForegroundCommand(Args args);
     bool LogCommand(Args args);
     bool HashCommand(Args args);
@@ -168,6 +169,9 @@ inline const AutomationDriver::Command AutomationDriver::kCommands[] = {
      &AutomationDriver::BackgroundCommand},
     {"foreground", "", "bring the app back in front; it stays paused until a tap",
      &AutomationDriver::ForegroundCommand},
+    {"expect-still", "SECONDS [SCENE]",
+     "run SECONDS on the stepped clock; fail if an object or field of the loaded scenes (or SCENE) changed",
+     &AutomationDriver::ExpectStill},
     {"log", "[TEXT...]", "write TEXT to the app log", &AutomationDriver::LogCommand},
     {"hash", "[FILE]", "print one hash of the whole live state; FILE gets the state it covers",
      &AutomationDriver::HashCommand},
