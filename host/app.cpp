@@ -16,6 +16,7 @@
 #include "engine/scene/scene_library.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/ui.hpp"
+#include "host/app_life.hpp"
 #include "host/register_types.hpp"
 #include "services/register.hpp"
 
@@ -73,6 +74,9 @@ App::App(const Options& options) : options_(options) {
     world_->AddSystem<engine::ui::UiRenderer>(*world_, *platform_);
     // After the UI renderer, so ads draw over the app.
     InstallServices(*world_);
+    // After the services, so its dimmed screen draws over an ad too and it wraps the ad's input
+    // filters; in the scene that outlives every load.
+    world_->CreateObject("AppLife", nullptr, &world_->persistentScene())->AddComponent<AppLife>();
 }
 
 void App::UseAssetsFolder() {
@@ -118,11 +122,15 @@ void App::RunWindow() {
     using Steady = std::chrono::steady_clock;
     engine::RealClock clock;
     Steady::time_point next = Steady::now();
-    while (!platform_->quitRequested()) {
+    while (!platform_->quitRequested() && !stopRequested()) {
         world_->Tick(clock.NextDelta());
         const Steady::time_point now = Steady::now();
         double wait = 0;
-        if (platform_->lastFrameStill()) {
+        if (world_->device().inBackground()) {
+            // Paused in the background, a few frames a second keep the app's own work going.
+            wait = 0.1;
+            next = now;
+        } else if (platform_->lastFrameStill()) {
             wait = IdleWait();
             next = now;
         } else {
@@ -148,6 +156,14 @@ double App::IdleWait() const {
         wait = std::min(wait, std::max(due, 0.0));
     }
     return wait;
+}
+
+bool App::stopRequested() const { return engine::platform::TerminationSignal() != 0; }
+
+void App::SaveAndStop() {
+    engine::log::Info("{}: saving, then ending", engine::platform::SignalName(engine::platform::TerminationSignal()));
+    // Ending is leaving for good: everything pauses and saves as it does for the background.
+    world_->device().SetInBackground(true);
 }
 
 void App::Frame(double seconds) {

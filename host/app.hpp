@@ -38,8 +38,12 @@ public:
     bool LoadFirstScene();
     // Runs a script on the stepped clock; returns the number of failed lines.
     int RunScript(const std::string& path);
-    // The window's loop on the real clock until it is closed.
+    // The window's loop on the real clock until it is closed or a signal asks the app to end.
     void RunWindow();
+    // A termination signal arrived (the loops end at their next frame).
+    bool stopRequested() const override;
+    // What the app does before it ends on a signal: pauses and saves as for the background.
+    void SaveAndStop();
 
     // DriverBackend.
     void Frame(double seconds) override;

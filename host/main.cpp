@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
     // A file-size limit then fails the write (EFBIG), which every writer handles, instead of
     // ending the app.
     std::signal(SIGXFSZ, SIG_IGN);
+    // A logout or a `kill` saves and ends cleanly, with status 0.
+    engine::platform::CatchTerminationSignals();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     const auto options = host::ParseOptions(args, error);
@@ -62,6 +64,10 @@ int main(int argc, char** argv) {
 
     if (!options->script.empty()) {
         const int failures = app.RunScript(options->script);
+        if (app.stopRequested()) {
+            app.SaveAndStop();
+            return 0;
+        }
         if (!options->screenshot.empty()) app.Screenshot(options->screenshot);
         if (failures > 0) {
             std::fprintf(stderr, "zumbalo: %d script line(s) failed\n", failures);
@@ -71,10 +77,15 @@ int main(int argc, char** argv) {
     }
     if (options->headless) {
         // Without a script a headless run shows the first second and, if asked, keeps a picture.
-        for (int i = 0; i < 60; ++i) app.Frame(options->dt);
+        for (int i = 0; i < 60 && !app.stopRequested(); ++i) app.Frame(options->dt);
+        if (app.stopRequested()) {
+            app.SaveAndStop();
+            return 0;
+        }
         if (!options->screenshot.empty() && !app.Screenshot(options->screenshot)) return 1;
         return 0;
     }
     app.RunWindow();
+    if (app.stopRequested()) app.SaveAndStop();
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "games/elevator/register.hpp"
 #include "games/match3/register.hpp"
 #include "games/runner/register.hpp"
+#include "host/app_life.hpp"
 #include "host/showcase/showcase.hpp"
 #include "services/register.hpp"
 
@@ -37,6 +38,13 @@ void RegisterAllTypes() {
     RegisterElevatorTypes();
     RegisterBirdTypes();
     RegisterRunnerTypes();
+    using engine::meta::Register;
+    Register<AppLife, engine::Component>("AppLife")
+        .Property<bool>("inBackground", [](const AppLife& a) { return a.inBackground(); }, nullptr)
+        .Property<bool>("waitingForTap", [](const AppLife& a) { return a.waitingForTap(); }, nullptr)
+        .Property<bool>("holdsGame", [](const AppLife& a) { return a.holdsGame(); }, nullptr)
+        .Property<float>("timeScale", [](const AppLife& a) { return a.timeScale(); }, nullptr)
+        .Property<int>("soundsHeld", [](const AppLife& a) { return a.soundsHeld(); }, nullptr);
 }
 
 }  // namespace host

@@ -13,6 +13,13 @@ NetworkReachability Device::internetReachability() const {
     return reachable_ ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
 }
 
+void Device::SetInBackground(bool inBackground) {
+    if (inBackground == inBackground_) return;
+    inBackground_ = inBackground;
+    log::Info("the app is {}", inBackground ? "in the background" : "in front again");
+    backgroundChanged.Invoke(inBackground);
+}
+
 void Device::Vibrate(long long milliseconds) {
     ++vibrations_;
     log::Info("vibrate {} ms (no vibrator on this device)", milliseconds);

@@ -12,6 +12,7 @@
 #include "engine/core/paths.hpp"
 #include "engine/platform/draw_list.hpp"
 #include "engine/platform/system.hpp"
+#include "engine/platform/window_placement.hpp"
 
 namespace engine::platform {
 
@@ -36,6 +37,16 @@ int KeyCodeOf(SDL_Keycode k) {
     }
 }
 
+// The stored-settings key of the window's place, size and full screen.
+constexpr const char* kPlacementKey = "WindowPlacement";
+
+// Any of these puts the app in the background; it is in front again once none holds.
+enum BackgroundReason : unsigned {
+    kSystemBackground = 1,  // a phone's home key: SDL's will-enter-background
+    kMinimised = 2,
+    kFullScreenUnfocused = 4,  // a full-screen window that lost the focus hides behind another
+};
+
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 }  // namespace
@@ -58,11 +69,12 @@ Platform::Platform(World& world, PlatformOptions options) : world_(world), optio
     if (TTF_Init() != 0) log::Error("SDL_ttf could not start: {}", TTF_GetError());
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) log::Error("SDL_image has no PNG: {}", IMG_GetError());
 
+    bool openFullScreen = false;
     if (!headless && videoReady_) {
-        const int w = options_.width > 0 ? options_.width : 540;
-        const int h = options_.height > 0 ? options_.height : 960;
-        window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+        int w = options_.width, h = options_.height;
+        if (w <= 0 || h <= 0) PlaceWindow(x, y, w, h, openFullScreen);
+        window_ = SDL_CreateWindow(options_.title.c_str(), x, y, w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) log::Error("no window: {}", SDL_GetError());
         if (window_) {
             SetWindowIcon();
@@ -87,11 +99,78 @@ Platform::Platform(World& world, PlatformOptions options) : world_(world), optio
     texts_ = std::make_unique<TextCache>(renderer_);
     orientationToken_ = world_.screen().orientationChanged.Subscribe(
         [this](ScreenOrientation o) { OnOrientationChanged(o); });
+    if (window_ && remembersPlacement_) {
+        NoteWindowPlacement();
+        if (openFullScreen) SetFullScreen(true);
+        // The app may be ended at any moment in the background: the window's place is kept then.
+        backgroundToken_ = world_.device().backgroundChanged.Subscribe([this](bool in) {
+            if (in) SaveWindowPlacement();
+        });
+    }
     OnWindowResized();
+}
+
+void Platform::PlaceWindow(int& x, int& y, int& width, int& height, bool& fullScreen) {
+    remembersPlacement_ = true;
+    std::vector<Display> displays;
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+        SDL_Rect b{}, u{};
+        if (SDL_GetDisplayBounds(i, &b) != 0) continue;
+        if (SDL_GetDisplayUsableBounds(i, &u) != 0) u = b;
+        displays.push_back({{b.x, b.y, b.w, b.h}, {u.x, u.y, u.w, u.h}});
+    }
+    PixelRect rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960};
+    placement_ = world_.settings().GetString(kPlacementKey);
+    const auto saved = ParsePlacement(placement_);
+    if (!placement_.empty() && !saved) log::Warning("the window's place \"{}\" does not read; placed anew", placement_);
+    if (const auto remembered = saved ? RememberedWindowRect(*saved, displays) : std::nullopt) {
+        rect = *remembered;
+        fullScreen = saved->fullScreen;
+    } else if (!displays.empty()) {
+        // A display that went (or never was) gives way to a window that fits the first one.
+        rect = FirstWindowRect(displays.front().usable);
+    }
+    x = rect.x;
+    y = rect.y;
+    width = rect.width;
+    height = rect.height;
+}
+
+void Platform::NoteWindowPlacement() {
+    if (!window_ || !remembersPlacement_) return;
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    const auto old = ParsePlacement(placement_);
+    WindowPlacement p = old.value_or(WindowPlacement{});
+    p.fullScreen = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Full screen, minimised or maximised, the window keeps the place it had before.
+    if (!p.fullScreen && !(flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))) {
+        SDL_GetWindowPosition(window_, &p.window.x, &p.window.y);
+        SDL_GetWindowSize(window_, &p.window.width, &p.window.height);
+        // A window manager places a new window's frame, title bar and all, where it was asked
+        // to: the frame's corner is kept, or the window would creep down by a title bar a run.
+        int top = 0, left = 0;
+        if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+            p.window.x -= left;
+            p.window.y -= top;
+        }
+        SDL_Rect b{};
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &b) == 0) p.display = {b.x, b.y, b.w, b.h};
+    }
+    if (p.window.width <= 0 || p.display.width <= 0) return;
+    placement_ = FormatPlacement(p);
+}
+
+void Platform::SaveWindowPlacement() {
+    if (!window_ || !remembersPlacement_) return;
+    NoteWindowPlacement();
+    if (!placement_.empty() && world_.settings().GetString(kPlacementKey) != placement_)
+        world_.settings().SetString(kPlacementKey, placement_);
 }
 
 Platform::~Platform() {
     world_.screen().orientationChanged.Unsubscribe(orientationToken_);
+    world_.device().backgroundChanged.Unsubscribe(backgroundToken_);
+    SaveWindowPlacement();
     textures_.reset();
     texts_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -195,6 +274,11 @@ void Platform::OnInput() {
     }
 }
 
+void Platform::SetBackgroundReason(unsigned reason, bool on) {
+    backgroundReasons_ = on ? backgroundReasons_ | reason : backgroundReasons_ & ~reason;
+    world_.device().SetInBackground(backgroundReasons_ != 0);
+}
+
 void Platform::HandleEvent(const void* event) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(event);
     Input& input = world_.input();
@@ -208,8 +292,24 @@ void Platform::HandleEvent(const void* event) {
     };
     switch (e.type) {
         case SDL_QUIT: quitRequested_ = true; break;
+        case SDL_APP_WILLENTERBACKGROUND: SetBackgroundReason(kSystemBackground, true); break;
+        case SDL_APP_DIDENTERFOREGROUND: SetBackgroundReason(kSystemBackground, false); break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) OnWindowResized();
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    OnWindowResized();
+                    NoteWindowPlacement();
+                    break;
+                case SDL_WINDOWEVENT_MOVED: NoteWindowPlacement(); break;
+                case SDL_WINDOWEVENT_MINIMIZED: SetBackgroundReason(kMinimised, true); break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED: SetBackgroundReason(kMinimised, false); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    if (fullScreen()) SetBackgroundReason(kFullScreenUnfocused, true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: SetBackgroundReason(kFullScreenUnfocused, false); break;
+                default: break;
+            }
             // The window system may have lost what the window showed.
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)

@@ -35,7 +35,9 @@ struct TexelRect {
 
 struct PlatformOptions {
     DisplayMode mode = DisplayMode::Headless;
-    // Frame size in pixels; 0 picks 540 x 960 for a window and 1080 x 1920 headless.
+    // Frame size in pixels; 0 picks 1080 x 1920 headless and, for a window, where it was left
+    // on this display (kept in the stored settings), else a portrait window that fits the
+    // display's usable area. A window of a given size is neither placed nor remembered.
     int width = 0;
     int height = 0;
     std::string title = "Zumbalo";
@@ -133,6 +135,12 @@ private:
     void OnWindowResized();
     void SetWindowIcon();
     void HandleEvent(const void* sdlEvent);
+    void SetBackgroundReason(unsigned reason, bool on);
+    // The first window's place and size, and whether it opens full screen.
+    void PlaceWindow(int& x, int& y, int& width, int& height, bool& fullScreen);
+    // Notes the window's place out of full screen, and writes it to the stored settings.
+    void NoteWindowPlacement();
+    void SaveWindowPlacement();
     void Draw(const Texture* texture, const TexelRect* part, const Vec2 corners[4], Color color);
 
     // One quad as the renderer will be asked to draw it: everything that decides its pixels.
@@ -191,6 +199,12 @@ private:
     bool videoReady_ = false;
     bool quitRequested_ = false;
     bool mouseDown_ = false;
+    // Why the app is in the background now (BackgroundReason bits); none: in front.
+    unsigned backgroundReasons_ = 0;
+    // The window is placed where it was left and its place kept (no size was given).
+    bool remembersPlacement_ = false;
+    std::string placement_;  // as last read or noted, in the stored settings' form
+    Event<bool>::Token backgroundToken_ = 0;
     bool turnsWithOrientation_ = true;
     Event<ScreenOrientation>::Token orientationToken_ = 0;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -80,6 +81,34 @@ std::string DefaultDataFolder() {
         folder = PrivateFolderIn(temporary);
     }
     return folder;
+}
+
+namespace {
+// Written only by the handler, read by the loop: nothing else is safe inside a signal handler.
+volatile std::sig_atomic_t terminationSignal = 0;
+
+void NoteTermination(int signal) { terminationSignal = signal; }
+}  // namespace
+
+void CatchTerminationSignals() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction action {};
+    action.sa_handler = NoteTermination;
+    sigemptyset(&action.sa_mask);
+    // Interrupted waits return, so a loop asleep in one sees the signal at once.
+    action.sa_flags = 0;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
+}
+
+int TerminationSignal() { return terminationSignal; }
+
+const char* SignalName(int signal) {
+    switch (signal) {
+        case SIGTERM: return "SIGTERM";
+        case SIGINT: return "SIGINT";
+        case SIGHUP: return "SIGHUP";
+        default: return "a signal";
+    }
 }
 
 std::string DeviceLocaleName() {

@@ -27,6 +27,14 @@ std::string DefaultDataFolder();
 // could feed them back. Logged; empty when nothing can be made.
 std::string PrivateFolderIn(const std::string& temporary);
 
+// SIGTERM, SIGINT and SIGHUP (a logout, Ctrl+C, a closed terminal) only note the signal; the
+// frame loop reads it, saves and ends. Call before SDL starts, so SDL leaves them to us.
+void CatchTerminationSignals();
+// The signal that asked the app to end; 0 while none has.
+int TerminationSignal();
+// "SIGTERM" and the like.
+const char* SignalName(int signal);
+
 // The locale the device formats numbers in ("es_ES.UTF-8"); empty when none is set.
 std::string DeviceLocaleName();
 

@@ -46,6 +46,14 @@ void StopGame::ValidateStateGame() {
     ShowState();
 }
 
+bool StopGame::PauseForBackground() {
+    if (!isPlaying) return true;
+    // Through the button, so its overlay opens too, as when the child pauses.
+    if (auto* pause = gameObject().GetComponent<engine::ui::Button>()) pause->Press();
+    if (isPlaying) ValidateStateGame();
+    return true;
+}
+
 void StopGame::ShowState() {
     if (button) button->sprite = isPlaying ? pauseButton : playButton;
 }

@@ -3,6 +3,7 @@
 // pause button.
 #include "engine/core/assets.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/game_pause.hpp"
 #include "engine/core/object.hpp"
 #include "engine/di/container.hpp"
 #include "games/elevator/contracts.hpp"
@@ -47,7 +48,7 @@ class CountDiamonds : public engine::Component, public ICountDiamonds {
 
 // The pause toggle: a paused game is a time scale of 0. A paused game that goes away (the play
 // field turned off, the scene left) takes its pause with it.
-class StopGame : public engine::Component {
+class StopGame : public engine::Component, public engine::GamePause {
   public:
     engine::Sprite pauseButton;
     engine::Sprite playButton;
@@ -59,6 +60,8 @@ class StopGame : public engine::Component {
     void OnDisable() override;
 
     void ValidateStateGame();
+    // Sent to the background mid-game: paused as by the pause button, its overlay open.
+    bool PauseForBackground() override;
 
   private:
     void ShowState();

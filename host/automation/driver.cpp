@@ -111,7 +111,7 @@ int AutomationDriver::RunText(const std::string& text, const std::string& source
     lineNumber_ = 0;
     std::istringstream in(text);
     std::string line;
-    while (std::getline(in, line)) {
+    while (!backend_.stopRequested() && std::getline(in, line)) {
         ++lineNumber_;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         RunLine(line);
@@ -308,7 +308,7 @@ bool AutomationDriver::Advance(Args args) {
     if (!ParseNumber(args[0], seconds) || !(seconds >= 0)) return FailUsage();
     if (seconds > kMaxAdvanceSeconds)
         return Fail("advance runs at most " + std::to_string(static_cast<long>(kMaxAdvanceSeconds)) + " seconds");
-    for (long long i = std::llround(seconds / step_); i > 0; --i) backend_.Frame(step_);
+    for (long long i = std::llround(seconds / step_); i > 0 && !backend_.stopRequested(); --i) backend_.Frame(step_);
     return true;
 }
 
@@ -317,7 +317,8 @@ bool AutomationDriver::Frames(Args args) {
     if (!ParseNumber(args[0], frames) || !(frames >= 0)) return FailUsage();
     if (frames > kMaxFrames)
         return Fail("frames runs at most " + std::to_string(static_cast<long>(kMaxFrames)) + " frames");
-    for (long long i = static_cast<long long>(frames); i > 0; --i) backend_.Frame(step_);
+    for (long long i = static_cast<long long>(frames); i > 0 && !backend_.stopRequested(); --i)
+        backend_.Frame(step_);
     return true;
 }
 
@@ -495,6 +496,38 @@ bool AutomationDriver::PushCommand(Args args) {
 bool AutomationDriver::LinkCommand(Args args) {
     backend_.Link(args[0]);
     return true;
+}
+
+bool AutomationDriver::BackgroundCommand(Args) {
+    world_.device().SetInBackground(true);
+    return true;
+}
+
+bool AutomationDriver::ForegroundCommand(Args) {
+    world_.device().SetInBackground(false);
+    return true;
+}
+
+bool AutomationDriver::ExpectStill(Args args) {
+    const std::string scene = args.size() > 1 ? args[1] : std::string();
+    if (!scene.empty() && !world_.GetScene(scene)) return Fail("no loaded scene " + scene);
+    const std::string before = ScenesText(world_, scene);
+    if (!Advance(args.first(1))) return false;
+    const std::string after = ScenesText(world_, scene);
+    if (before == after) return true;
+    // The first line that differs names the object or component that moved.
+    std::istringstream a(before), b(after);
+    std::string was, is;
+    while (std::getline(a, was) && std::getline(b, is) && was == is) {}
+    // A component's line can be long: show its start and the part around the first change.
+    std::size_t at = 0;
+    while (at < was.size() && at < is.size() && was[at] == is[at]) ++at;
+    const std::size_t from = at > 40 ? at - 40 : 0;
+    auto around = [&](const std::string& line) {
+        const std::string head = line.substr(0, std::min<std::size_t>(line.find('{'), 60));
+        return head + (from > head.size() ? " ..." + line.substr(from, 100) : line.substr(head.size(), 100));
+    };
+    return Fail("moved while it should stay still:\n    before " + around(was) + "\n    after  " + around(is));
 }
 
 bool AutomationDriver::LogCommand(Args args) {

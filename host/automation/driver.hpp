@@ -39,6 +39,8 @@ public:
     virtual void Link(const std::string& url) = 0;
     // Draws a frame and saves its renderer calls and textures into the folder.
     virtual bool DrawList(const std::string& folder) = 0;
+    // The app was asked to end (a termination signal): the script stops at the next frame.
+    virtual bool stopRequested() const { return false; }
 };
 
 class AutomationDriver {
@@ -114,6 +116,9 @@ private:
     bool Network(Args args);
     bool PushCommand(Args args);
     bool LinkCommand(Args args);
+    bool BackgroundCommand(Args args);
+    bool ExpectStill(Args args);
+    bool ForegroundCommand(Args args);
     bool LogCommand(Args args);
     bool HashCommand(Args args);
     bool CountsCommand(Args args);
@@ -160,6 +165,13 @@ inline const AutomationDriver::Command AutomationDriver::kCommands[] = {
     {"network", "on|off", "make the network reachable or not", &AutomationDriver::Network},
     {"push", "SENDER TEXT...", "deliver a push message", &AutomationDriver::PushCommand},
     {"link", "URL", "open an incoming dynamic link", &AutomationDriver::LinkCommand},
+    {"background", "", "send the app to the background, as a phone's home key does",
+     &AutomationDriver::BackgroundCommand},
+    {"foreground", "", "bring the app back in front; it stays paused until a tap",
+     &AutomationDriver::ForegroundCommand},
+    {"expect-still", "SECONDS [SCENE]",
+     "run SECONDS on the stepped clock; fail if an object or field of the loaded scenes (or SCENE) changed",
+     &AutomationDriver::ExpectStill},
     {"log", "[TEXT...]", "write TEXT to the app log", &AutomationDriver::LogCommand},
     {"hash", "[FILE]", "print one hash of the whole live state; FILE gets the state it covers",
      &AutomationDriver::HashCommand},

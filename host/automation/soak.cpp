@@ -63,7 +63,7 @@ void Soak::Run(double seconds, const Sampler& sample) {
     start_ = world_.time().unscaledTime;
     sampled_ = 0;
     if (wayIn) Enter();
-    while (Played() < seconds) {
+    while (Played() < seconds && !backend_.stopRequested()) {
         if (wayIn && Strayed()) Enter();
         const Action action = Pick();
         ++done_[static_cast<std::size_t>(action)];

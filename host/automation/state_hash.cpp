@@ -38,15 +38,20 @@ void WriteObject(const engine::GameObject& o, const std::string& parentPath,
 
 }  // namespace
 
-std::string StateText(const engine::World& world) {
+std::string ScenesText(const engine::World& world, std::string_view only) {
     std::string out;
     for (const auto& scene : world.scenes()) {
-        if (!scene->isLoaded()) continue;
+        if (!scene->isLoaded() || (!only.empty() && scene->name() != only)) continue;
         out += fmt::format("scene {} index {}\n", scene->name(), scene->buildIndex());
         engine::meta::SaveContext ctx;
         for (const auto& r : scene->roots()) ctx.roots.push_back(r.get());
         for (const auto& r : scene->roots()) WriteObject(*r, "", ctx, out);
     }
+    return out;
+}
+
+std::string StateText(const engine::World& world) {
+    std::string out = ScenesText(world);
     const engine::Time& time = world.time();
     out += fmt::format("time {} unscaled {} fixed {} delta {} scale {} frame {}\n", time.time,
                        time.unscaledTime, time.fixedTime, time.deltaTime, time.timeScale, time.frameCount);

@@ -12,6 +12,9 @@ class World;
 
 namespace host {
 
+// The loaded scenes' objects and component fields, without the clocks: what stays the same while
+// nothing moves. Only the scene named `only`, unless it is empty.
+std::string ScenesText(const engine::World& world, std::string_view only = {});
 // The state the digest covers, as text: one line per scene, object and component, so two
 // runs that differ can be compared line by line.
 std::string StateText(const engine::World& world);

@@ -32,6 +32,13 @@ void ScreenTime::Start() {
     Decide();
 }
 
+void ScreenTime::OnEnable() {
+    // The app may be ended at any moment in the background: what was counted is saved on the way.
+    backgroundToken_ = world().device().backgroundChanged.Subscribe([this](bool in) {
+        if (in && started_) Save();
+    });
+}
+
 void ScreenTime::Update() {
     const engine::LocalTime now = world().wallClock().Now();
     if (now.date != today_) {
@@ -48,13 +55,15 @@ void ScreenTime::Update() {
 }
 
 void ScreenTime::OnDisable() {
+    world().device().backgroundChanged.Unsubscribe(backgroundToken_);
     // Never before the day was read: an empty ledger must not overwrite the saved one.
     if (started_) Save();
     HoldAds(false);
 }
 
 void ScreenTime::Count() {
-    if (state_ == State::Resting || ParentsScreenShown()) return;
+    // Time in the background is not time played.
+    if (state_ == State::Resting || ParentsScreenShown() || world().device().inBackground()) return;
     const double dt = world().time().unscaledDeltaTime;
     ledger_.Add(world().wallClock().Now(), dt);
     unsaved_ += dt;

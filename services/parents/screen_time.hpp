@@ -39,6 +39,7 @@ class ScreenTime : public engine::Component {
     // Reads the day at the first frame, not at load: a design-time load of the scene must store it
     // as it stands, whatever the day on the machine that stores it.
     void Start() override;
+    void OnEnable() override;
     void Update() override;
     void OnDisable() override;
 
@@ -73,5 +74,6 @@ class ScreenTime : public engine::Component {
     parents::DailyLimit limit_;
     engine::Date today_;
     double unsaved_ = 0;
+    std::uint64_t backgroundToken_ = 0;
     double finishedSince_ = -1;  // unscaled time a game was first seen finished while winding down
 };
