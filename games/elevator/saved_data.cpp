@@ -1,7 +1,5 @@
 #include "games/elevator/saved_data.hpp"
 
-#include "engine/core/atomic_file.hpp"
-#include "engine/core/log.hpp"
 #include "engine/core/paths.hpp"
 
 namespace Zumbalo::ElevatorOfPipo {
@@ -22,30 +20,21 @@ std::string SaveLoadManager::Path() {
     return engine::paths::SceneDataFolder(kSceneName) + kFileName;
 }
 
+engine::serial::RecordDocument SaveLoadManager::Document() {
+    return {Path(), "elevator"};
+}
+
 bool SaveLoadManager::SaveData() {
-    const std::string path = Path();
-    if (engine::WriteFileAtomic(path, PlayerDataFormat().Write(data))) return true;
-    engine::log::Error("elevator: could not save the game to {}", path);
-    return false;
+    return engine::serial::SaveRecordDocument(Document(), PlayerDataFormat().Write(data));
 }
 
 bool SaveLoadManager::LoadData() {
-    const std::string path = Path();
-    if (!engine::FileExists(path)) return true;
-    // One byte more than a record may take, so an oversized document reads as oversized.
-    const auto text = engine::ReadFile(path, engine::serial::kMaxXmlRecordBytes + 1);
-    std::string error = "it could not be read whole";
-    PlayerData loaded;
-    if (text && PlayerDataFormat().Read(*text, loaded, error)) {
+    return engine::serial::LoadRecordDocument(Document(), [this](std::string_view text, std::string& error) {
+        PlayerData loaded;
+        if (!PlayerDataFormat().Read(text, loaded, error)) return false;
         data = std::move(loaded);
         return true;
-    }
-    engine::log::Error(
-        "elevator: the saved game {} is unreadable ({}); the game goes on with what it had "
-        "and the file is moved aside",
-        path, error);
-    engine::MoveAside(path);
-    return false;
+    });
 }
 
 // --- between the record and the game ---------------------------------------------------------

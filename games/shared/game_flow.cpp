@@ -1,8 +1,8 @@
-#include "games/runner/game_flow.hpp"
+#include "games/shared/game_flow.hpp"
 
 #include "engine/core/game_object.hpp"
 
-namespace Zumbalo::Tobal {
+namespace Zumbalo::SideScroll {
 
 namespace {
 
@@ -21,7 +21,7 @@ void ManagerGame::EnableStart() {
     Switch(game, false);
     Switch(ready, false);
     Switch(score, false);
-    Switch(countCoins, false);
+    Switch(counter, false);
     Switch(tutorial, false);
     Switch(store, false);
 }
@@ -31,24 +31,27 @@ void ManagerGame::EnableReady() {
     Switch(game, true);
     Switch(gameOver, false);
     Switch(score, false);
-    Switch(countCoins, false);
+    Switch(counter, false);
     Switch(backGroundUI, false);
     Switch(start, false);
 }
 
 void ManagerGame::EnableGame() {
     Switch(score, true);
-    Switch(countCoins, true);
+    Switch(counter, true);
     Switch(ready, false);
     Switch(gameOver, false);
 }
 
-void ManagerGame::EnableGameOver() {
-    StartRoutine(gameOverUI(), "gameOverUI");
-}
+void ManagerGame::EnableGameOver() { StartRoutine(gameOverUI(), "gameOverUI"); }
 
 void ManagerGame::EnableHighScore() {
     Switch(highScore, true);
+    Switch(start, false);
+}
+
+void ManagerGame::EnableSettings() {
+    Switch(settings, true);
     Switch(start, false);
 }
 
@@ -57,15 +60,16 @@ void ManagerGame::EnableStore() {
     Switch(store, true);
 }
 
-void ManagerGame::EnableSettings() {
-    Switch(settings, true);
-    Switch(start, false);
-}
-
 void ManagerGame::EnableTutorial() {
     Switch(tutorial, true);
     Switch(start, false);
     Switch(backGroundUI, false);
+}
+
+void ManagerGame::Home() {
+    Switch(home, true);
+    Switch(backGroundUI, false);
+    Switch(start, false);
 }
 
 engine::Routine ManagerGame::gameOverUI() {
@@ -76,7 +80,7 @@ engine::Routine ManagerGame::gameOverUI() {
     Switch(gameOver, true);
     Switch(game, false);
     Switch(score, false);
-    Switch(countCoins, false);
+    Switch(counter, false);
 }
 
-}  // namespace Zumbalo::Tobal
+}  // namespace Zumbalo::SideScroll
