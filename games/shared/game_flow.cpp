@@ -13,6 +13,7 @@ void Switch(const engine::Handle<engine::GameObject>& object, bool on) {
 }  // namespace
 
 void ManagerGame::EnableStart() {
+    ++round_;
     Switch(start, true);
     Switch(gameOver, false);
     Switch(highScore, false);
@@ -27,6 +28,7 @@ void ManagerGame::EnableStart() {
 }
 
 void ManagerGame::EnableReady() {
+    ++round_;
     Switch(ready, true);
     Switch(game, true);
     Switch(gameOver, false);
@@ -67,14 +69,17 @@ void ManagerGame::EnableTutorial() {
 }
 
 void ManagerGame::Home() {
+    ++round_;
     Switch(home, true);
     Switch(backGroundUI, false);
     Switch(start, false);
 }
 
 engine::Routine ManagerGame::gameOverUI() {
+    const int round = round_;
     if (finishGame.set) finishGame.Invoke();
     co_await engine::WaitSeconds{kGameOverDelay};
+    if (round != round_) co_return;
     Switch(backGroundUI, true);
     // The panel reads the score as it opens, so it comes before the score is switched off.
     Switch(gameOver, true);

@@ -38,6 +38,12 @@ class ManagerGame : public engine::Component {
     void EnableTutorial();
     void Home();
     engine::Routine gameOverUI();
+
+  private:
+    // Counts the rounds the child has left a game over for (play again, the start panel, home).
+    // A sequence still waiting when the round moves on belongs to a game that is over: it must
+    // not hide the round the child is playing now.
+    int round_ = 0;
 };
 
 }  // namespace Zumbalo::SideScroll

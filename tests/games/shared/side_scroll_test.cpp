@@ -268,6 +268,33 @@ TYPED_TEST(SideScroll, TwoObstaclesStartTheGameOverTwiceAndTheSecondFindsItDone)
     EXPECT_EQ(this->gameOver->newScore->text, texts);
 }
 
+TYPED_TEST(SideScroll, ASequenceStillWaitingWhenTheChildLeavesTheGameOverLeavesTheNewScreenAlone) {
+    struct Case {
+        const char* what;
+        void (*leave)(typename TestFixture::ManagerGame&);
+    };
+    const Case cases[] = {
+        {"play again", [](typename TestFixture::ManagerGame& m) { m.EnableReady(); }},
+        {"the start panel", [](typename TestFixture::ManagerGame& m) { m.EnableStart(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        this->Play();
+        this->manager->EnableGameOver();
+        this->Run(0.2);
+        this->manager->EnableGameOver();
+        this->Run(0.12);
+        ASSERT_TRUE(this->On(kGameOver));
+        c.leave(*this->manager);
+        const bool playing = this->On(kGame);
+        this->journal.lines.clear();
+        this->Run(0.5);
+        EXPECT_EQ(this->journal.lines, Lines{}) << "the second sequence switched nothing";
+        EXPECT_EQ(this->On(kGame), playing);
+        EXPECT_FALSE(this->On(kGameOver));
+    }
+}
+
 TYPED_TEST(SideScroll, ALimitTouchingTheResetPointAndTheCharacterInOneStepJumpsAndStillEndsThePlay) {
     const auto& n = this->nums;
     int finished = 0;
