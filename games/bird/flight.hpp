@@ -13,6 +13,7 @@ inline constexpr SideScroll::Tuning kTuning{
     .pointsPerSecond = 2,
     .resetHeight = 4140,
     .pickupPoints = 10,
+    .rewindsTrack = true,
     .newScoreLabel = "Puntaje: ",
     .maxScoreLabel = "Máximo Puntaje: ",
     .highScoreLabel = "Máximo Puntaje: ",

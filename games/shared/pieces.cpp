@@ -8,7 +8,10 @@ namespace Zumbalo::SideScroll {
 void Piece::Awake() {
     objectImage = gameObject().GetComponent<engine::ui::Image>();
     if (sounds) mySound = sounds->obstaclesAudio;
+    scenePosition_ = transform().localPosition();
 }
+
+void Piece::Rewind() { transform().SetLocalPosition(scenePosition_); }
 
 void Piece::Update() {
     if (!objectImage || !objectImage->enabled() || !levelUp) return;

@@ -35,10 +35,15 @@ class Piece : public engine::Component, public Tuned {
     void Update() override;
 
   protected:
+    // Back at the place the scene gave the piece, in a game whose track starts afresh each play.
+    void Rewind();
     bool IsPlayer(const engine::Collision2D& collision) const;
     void PlayMySound();
     // Starts the game-over routine on the manager's own object, so it outlives this piece.
     static void StartGameOver(const engine::Handle<ManagerGame>& manager);
+
+  private:
+    engine::Vec3 scenePosition_{};
 };
 
 template <typename Base>
@@ -71,7 +76,12 @@ class Pickup : public Base {
                               [image](engine::Color c) { image->SetColor(c); }, 1, kFadeSeconds, image);
     }
 
-    void OnDisable() override { taking_ = false; }
+    void OnDisable() override {
+        taking_ = false;
+        if (!this->tuning().rewindsTrack) return;
+        this->Rewind();
+        if (this->objectImage) this->objectImage->SetEnabled(true);
+    }
 
     void OnCollisionEnter2D(const engine::Collision2D& collision) override {
         if (!TakenBy(collision) || taking_) return;
@@ -108,6 +118,10 @@ template <typename Base>
 class Obstacle : public Base {
   public:
     engine::Handle<ManagerGame> manager;
+
+    void OnDisable() override {
+        if (this->tuning().rewindsTrack) this->Rewind();
+    }
 
     void OnCollisionEnter2D(const engine::Collision2D& collision) override {
         if (!this->IsPlayer(collision)) return;

@@ -28,6 +28,9 @@ struct Tuning {
     bool pausesParticlesOnHide = false;
     // The music switch decides whether the music plays, and the music starts with the sounds.
     bool musicFollowsSwitch = false;
+    // Pickups and obstacles are one track laid out in the scene: each play starts it afresh, with
+    // every piece back at its place and every pickup shown (else a spawner places them).
+    bool rewindsTrack = false;
     // The countdown turns its panel away before the play starts.
     bool countdownClosesPanel = true;
 

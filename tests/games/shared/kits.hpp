@@ -35,6 +35,8 @@ struct Numbers {
     bool hasTutorialAndStore;
     const char* newScoreLabel;
     const char* maxScoreLabel;
+    // Each play starts the scene's track of pickups and obstacles afresh.
+    bool rewindsTrack;
 };
 
 struct BirdKit {
@@ -57,7 +59,7 @@ struct BirdKit {
     static constexpr const char* kHit = "sounds/bird/hit.wav";
     static constexpr const char* kPickup = "sounds/bird/apple.wav";
     static constexpr Numbers kNumbers{2,    3,     0.5f, 2,     -1,    4140,  -500,         -1200,
-                                      false, false, false, true, true, false, "Puntaje: ", "Máximo Puntaje: "};
+                                      false, false, false, true, true, false, "Puntaje: ", "Máximo Puntaje: ", true};
     static void ForgetSavedData() {}
 };
 
@@ -81,7 +83,7 @@ struct RunnerKit {
     static constexpr const char* kHit = "sounds/runner/hit.wav";
     static constexpr const char* kPickup = "sounds/runner/coin.wav";
     static constexpr Numbers kNumbers{2.5f, 3,    1,    10,    +1,   -5400, 500,   1300, true,
-                                      true, true, false, false, true, "Resultado actual: ", "Mejor Puntaje: "};
+                                      true, true, false, false, true, "Resultado actual: ", "Mejor Puntaje: ", false};
     static void ForgetSavedData() { Zumbalo::Tobal::SaveLoadManager::data = {}; }
 };
 

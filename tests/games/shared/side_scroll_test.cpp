@@ -221,6 +221,29 @@ TYPED_TEST(SideScroll, ThePickupCounterEmptiesWithItsDisplayUnlessItIsAPurse) {
     EXPECT_EQ(this->counter->count, this->nums.keepsPickups ? 1 : 0);
 }
 
+TYPED_TEST(SideScroll, EachPlayStartsTheScenesTrackAfreshInAGameThatHasOne) {
+    auto* item = this->template AddPiece<typename TestFixture::Pickup>("Pickup", {100, 2000});
+    auto* piece = this->template AddPiece<typename TestFixture::Obstacle>("Piece", {-300, 1500});
+    this->Play();
+    this->Touch(item, this->Taker());
+    this->Run(1.0);
+    ASSERT_FALSE(item->objectImage->enabled());
+    const Vec3 moved = this->At(piece);
+    this->manager->EnableGameOver();
+    this->Run(0.4);
+    this->manager->EnableReady();
+    if (this->nums.rewindsTrack) {
+        EXPECT_EQ(this->At(piece), Vec3(-300, 1500, 0));
+        EXPECT_EQ(this->At(item), Vec3(100, 2000, 0));
+        EXPECT_TRUE(item->objectImage->enabled());
+    } else {
+        // A spawner's pool: the pieces stay where the last play left them until it places them.
+        EXPECT_NEAR(this->At(piece).y, moved.y + this->nums.direction * 0.3 * this->nums.scroll * kUnit, 1);
+        EXPECT_EQ(this->At(item), Vec3(0, 2450, 0));
+        EXPECT_FALSE(item->objectImage->enabled());
+    }
+}
+
 // --- obstacles and limits --------------------------------------------------------------------
 
 TYPED_TEST(SideScroll, AnObstacleThatMeetsTheCharacterPlaysTheHitAndEndsThePlayOthersDoNothing) {
