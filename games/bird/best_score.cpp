@@ -8,6 +8,8 @@ namespace Zumbalo::Nubo {
 
 std::string SaveLoadManager::Path() { return engine::paths::SceneDataFolder(kSceneName) + kFileName; }
 
+std::string SaveLoadManager::SharedPath() { return engine::paths::DataFolder() + kFileName; }
+
 bool SaveLoadManager::SavePlayer(int score) {
     const PlayerData data(score);
     if (!PlayerDataFile::Write(Path(), data.dataScore)) return false;
@@ -17,7 +19,7 @@ bool SaveLoadManager::SavePlayer(int score) {
 
 std::optional<int> SaveLoadManager::LoadScore() {
     engine::log::Info("cargado");
-    return PlayerDataFile::Read(Path());
+    return PlayerDataFile::Read(Path(), SharedPath());
 }
 
 }  // namespace Zumbalo::Nubo

@@ -23,6 +23,9 @@ public:
     static constexpr const char* kFileName = "/Highscore.sav";
 
     static std::string Path();
+    // The file's place in the data folder itself, where both games once kept theirs; a record
+    // of this game there is taken while the game has no file of its own.
+    static std::string SharedPath();
     // False (logged) when the file cannot be written.
     static bool SavePlayer(int score);
     // 0 when there is no file; nothing (logged) when the file cannot be read as this game's record.

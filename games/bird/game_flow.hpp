@@ -4,9 +4,9 @@
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
-#include "engine/meta/bound_event.hpp"
 #include "engine/routine/routine.hpp"
 #include "engine/tween/easing.hpp"
+#include "games/shared/game_flow.hpp"
 
 namespace engine::ui {
 class Image;
@@ -16,32 +16,7 @@ namespace Zumbalo::Nubo {
 
 class Sounds;
 
-class ManagerGame : public engine::Component {
-public:
-    engine::Handle<engine::GameObject> game;
-    engine::Handle<engine::GameObject> gameOver;
-    engine::Handle<engine::GameObject> ready;
-    engine::Handle<engine::GameObject> score;
-    engine::Handle<engine::GameObject> countApple;
-    engine::Handle<engine::GameObject> backGroundUI;
-    engine::Handle<engine::GameObject> start;
-    engine::Handle<engine::GameObject> highScore;
-    engine::Handle<engine::GameObject> settings;
-    engine::Handle<engine::GameObject> home;
-    engine::BoundEvent finishGame;
-
-    // The bird keeps flying this long after a hit before the game-over panel shows.
-    static constexpr double kGameOverDelay = 0.3;
-
-    void EnableStart();
-    void EnableReady();
-    void EnableGame();
-    void EnableGameOver();
-    void EnableHighScore();
-    void EnableSettings();
-    void Home();
-    engine::Routine gameOverUI();
-};
+class ManagerGame : public SideScroll::ManagerGame {};
 
 // The mascot hops up, bounces down and flies off the top, once per visit; then the start panel.
 class AnimationPipo : public engine::Component {

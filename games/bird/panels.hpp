@@ -1,90 +1,32 @@
 #pragma once
-// The panels of the bird scene. Each is a card that turns about its vertical axis: edge-on it
-// cannot be seen, so it turns into view when shown and out of view when closed.
+// The panels of the bird scene, cards that turn into view when shown.
 #include "engine/core/assets.hpp"
-#include "engine/core/component.hpp"
-#include "engine/core/math.hpp"
-#include "engine/core/object.hpp"
-#include "engine/routine/routine.hpp"
+#include "games/bird/flight.hpp"
+#include "games/shared/panels.hpp"
 
 namespace engine::ui {
 class Image;
-class Text;
-}  // namespace engine::ui
-namespace engine::audio {
-class AudioSource;
 }
 
 namespace Zumbalo::Nubo {
 
-class MoveBird;
-class ManagerGame;
-class Score;
-class Sounds;
-
-class AnimationUI : public engine::Component {
+class AnimationUI : public SideScroll::Panel {
 public:
-    engine::Vec3 vectorPanelOpen{};
-    engine::Vec3 vectorPanelCLose{};
-    engine::Handle<engine::ui::Image> panel;
-
-    static constexpr float kTurnSeconds = 0.6f;
-
-    void Awake() override;
-    // Every kind opens when shown. A panel hidden while open keeps its rotation and so shows at
-    // once next time; one closed before it was hidden turns into view again.
-    void OnEnable() override { BuildAnimationPanelOpen(); }
-
-    void BuildAnimationPanelOpen();
-    void BuildAnimationPanelClose();
-
-private:
-    void TurnTo(engine::Vec3 rotation);
+    AnimationUI() : SideScroll::Panel(kTuning) {}
 };
 
 class PanelStart : public AnimationUI {};
 
-// The countdown before each play: 3, 2, 1, 0, a second each, then the bird flies.
-class Go : public AnimationUI {
+class Go : public SideScroll::Countdown<AnimationUI> {};
+
+class PanelGameOver : public SideScroll::GameOverPanel<AnimationUI> {
 public:
-    engine::Handle<MoveBird> moveBird;
-    engine::Handle<engine::ui::Text> text;
-    engine::Handle<ManagerGame> manager;
-    int time = 0;
-    float timeDelay = 1;
-    engine::WaitSeconds delay{};
-
-    static constexpr int kStartTime = 4;
-
-    void Awake() override;
-    void OnEnable() override;
-    engine::Routine TimeReady();
-
-private:
-    void Finish();
-};
-
-class PanelGameOver : public AnimationUI {
-public:
-    engine::Handle<engine::ui::Text> newScore;
-    engine::Handle<engine::ui::Text> maxScore;
-    engine::Handle<Score> score;
-    int valueMaxScore = 0;
-    int valueNewScore = 0;
-
-    void OnEnable() override;
     void Save();
     // An unreadable file leaves the best score in memory as it was.
     void Load();
 };
 
-class PanelHighScore : public AnimationUI {
-public:
-    engine::Handle<engine::ui::Text> textHighScore;
-    engine::Handle<PanelGameOver> gameOver;
-
-    void OnEnable() override;
-};
+class PanelHighScore : public SideScroll::HighScorePanel<AnimationUI> {};
 
 // "Sound" is the music and "audio" the effects; 0 means on, 1 off. Neither is saved: every visit
 // starts with both on.
@@ -102,11 +44,6 @@ public:
 
     void ValidateClickSound();
     void ValidateClickAudio();
-    void PlayButtonSound(engine::audio::AudioSource* source);
 };
-
-// The texts of the score panels.
-inline constexpr const char* kScoreLabel = "Puntaje: ";
-inline constexpr const char* kBestScoreLabel = "Máximo Puntaje: ";
 
 }  // namespace Zumbalo::Nubo

@@ -16,8 +16,9 @@ inline constexpr const char* kLibraryName = "zumbalo_bird";
 // a readable record is moved aside first, and nothing is written when that fails.
 bool Write(const std::string& path, int score);
 
-// The stored score; 0 with the error line "File does not exist." when there is no file; nothing
-// (logged, and the file moved aside) when the file is not a readable record.
-std::optional<int> Read(const std::string& path);
+// The stored score; 0 with the error line "File does not exist." when there is no file (unless
+// sharedPath holds a record of this class, which is then taken); nothing (logged, and the file
+// moved aside) when the file is not a readable record.
+std::optional<int> Read(const std::string& path, const std::string& sharedPath = {});
 
 }  // namespace Zumbalo::Nubo::PlayerDataFile

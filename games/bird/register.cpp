@@ -24,7 +24,7 @@ void RegisterFlight() {
         .Field("levelUp", &MoveBird::levelUp)
         .Field("isMove", &MoveBird::isMove)
         .Field("particle", &MoveBird::particle)
-        .Field("bird", &MoveBird::bird)
+        .Field("bird", &MoveBird::image)
         .Field("directionRight", &MoveBird::directionRight)
         .Field("directionInitial", &MoveBird::directionInitial)
         .Field("rotationLeft", &MoveBird::rotationLeft)
@@ -39,14 +39,14 @@ void RegisterFlight() {
         .Routine("ActiveParticles", &MoveBird::ActiveParticles);
     Register<Score, engine::Component>("Zumbalo.Nubo.Score")
         .Field("scoreText", &Score::scoreText)
-        .Field("moveBird", &Score::moveBird)
+        .Field("moveBird", &Score::mover)
         .Field("scoreCount", &Score::scoreCount)
         .Property<float>(
             "ScoreCount", [](const Score& s) { return s.ScoreCount(); },
             [](Score& s, const float& v) { s.SetScoreCount(v); });
     Register<CountApple, engine::Component>("Zumbalo.Nubo.CountApple")
-        .Field("textApples", &CountApple::textApples)
-        .Field("countApples", &CountApple::countApples)
+        .Field("textApples", &CountApple::text)
+        .Field("countApples", &CountApple::count)
         .Property<int>(
             "CountApples", [](const CountApple& c) { return c.CountApples(); },
             [](CountApple& c, const int& v) { c.SetCountApples(v); });
@@ -54,7 +54,7 @@ void RegisterFlight() {
         .Field("buttonsAudios", &Sounds::buttonsAudios)
         .Field("soundGeneral", &Sounds::soundGeneral)
         .Field("obstaclesAudio", &Sounds::obstaclesAudio)
-        .Field("applesAudio", &Sounds::applesAudio)
+        .Field("applesAudio", &Sounds::pickupAudio)
         .Op("PlaySoundGeneral", &Sounds::PlaySoundGeneral)
         .Op("PauseSoundGeneral", &Sounds::PauseSoundGeneral)
         .Op("PlayAudio", &Sounds::PlayAudio)
@@ -66,16 +66,16 @@ void RegisterPieces() {
     Register<MoveObjects, engine::Component>("Zumbalo.Nubo.MoveObjects")
         .Field("objectImage", &MoveObjects::objectImage)
         .Field("levelUp", &MoveObjects::levelUp)
-        .Field("bird", &MoveObjects::bird)
+        .Field("bird", &MoveObjects::player)
         .Field("sounds", &MoveObjects::sounds)
         .Field("mySound", &MoveObjects::mySound);
     Register<CoinApple, MoveObjects>("Zumbalo.Nubo.CoinApple")
         .Field("score", &CoinApple::score)
-        .Field("countApple", &CoinApple::countApple)
+        .Field("countApple", &CoinApple::counter)
         .Field("particle", &CoinApple::particle)
         .Field("delayTime", &CoinApple::delayTime)
         .Field("vectorInitial", &CoinApple::vectorInitial)
-        .Routine("Apple", &CoinApple::Apple);
+        .Routine("Apple", &CoinApple::Take);
     Register<ObstacleCloud, MoveObjects>("Zumbalo.Nubo.ObstacleCloud")
         .Field("manager", &ObstacleCloud::manager);
     Register<ObstacleSpike, MoveObjects>("Zumbalo.Nubo.ObstacleSpike")
@@ -91,7 +91,7 @@ void RegisterGameFlow() {
         .Field("gameOver", &ManagerGame::gameOver)
         .Field("ready", &ManagerGame::ready)
         .Field("score", &ManagerGame::score)
-        .Field("countApple", &ManagerGame::countApple)
+        .Field("countApple", &ManagerGame::counter)
         .Field("backGroundUI", &ManagerGame::backGroundUI)
         .Field("start", &ManagerGame::start)
         .Field("highScore", &ManagerGame::highScore)
@@ -127,7 +127,7 @@ void RegisterPanels() {
         .Op("BuildAnimationPanelClose", &AnimationUI::BuildAnimationPanelClose);
     Register<PanelStart, AnimationUI>("Zumbalo.Nubo.PanelStart");
     Register<Go, AnimationUI>("Zumbalo.Nubo.Go")
-        .Field("moveBird", &Go::moveBird)
+        .Field("moveBird", &Go::mover)
         .Field("text", &Go::text)
         .Field("manager", &Go::manager)
         .Field("time", &Go::time)

@@ -1,7 +1,5 @@
 #include "games/elevator/saved_data.hpp"
 
-#include "engine/core/atomic_file.hpp"
-#include "engine/core/log.hpp"
 #include "engine/core/paths.hpp"
 
 namespace Zumbalo::ElevatorOfPipo {
@@ -22,38 +20,26 @@ std::string SaveLoadManager::Path() {
     return engine::paths::SceneDataFolder(kSceneName) + kFileName;
 }
 
-bool SaveLoadManager::SaveData() {
-    const std::string path = Path();
+engine::serial::RecordDocument SaveLoadManager::Document() {
     // Never written over a document the reader refuses: that one is kept for recovery.
-    const auto readable = [](const std::string& text) {
-        PlayerData held;
-        std::string error;
-        return PlayerDataFormat().Read(text, held, error);
-    };
-    if (engine::SaveOverReadable(path, PlayerDataFormat().Write(data),
-                                 {engine::serial::kMaxXmlRecordBytes, readable}))
-        return true;
-    engine::log::Error("elevator: could not save the game to {}", path);
-    return false;
+    return {Path(), "elevator", [](const std::string& text) {
+                PlayerData held;
+                std::string error;
+                return PlayerDataFormat().Read(text, held, error);
+            }};
+}
+
+bool SaveLoadManager::SaveData() {
+    return engine::serial::SaveRecordDocument(Document(), PlayerDataFormat().Write(data));
 }
 
 bool SaveLoadManager::LoadData() {
-    const std::string path = Path();
-    if (!engine::FileExists(path)) return true;
-    // One byte more than a record may take, so an oversized document reads as oversized.
-    const auto text = engine::ReadFile(path, engine::serial::kMaxXmlRecordBytes + 1);
-    std::string error = "it could not be read whole";
-    PlayerData loaded;
-    if (text && PlayerDataFormat().Read(*text, loaded, error)) {
+    return engine::serial::LoadRecordDocument(Document(), [this](std::string_view text, std::string& error) {
+        PlayerData loaded;
+        if (!PlayerDataFormat().Read(text, loaded, error)) return false;
         data = std::move(loaded);
         return true;
-    }
-    engine::log::Error(
-        "elevator: the saved game {} is unreadable ({}); the game goes on with what it had "
-        "and the file is moved aside",
-        path, error);
-    engine::MoveAside(path);
-    return false;
+    });
 }
 
 // --- between the record and the game ---------------------------------------------------------

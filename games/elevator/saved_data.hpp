@@ -7,6 +7,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/di/container.hpp"
+#include "engine/serial/record_document.hpp"
 #include "games/elevator/contracts.hpp"
 #include "games/elevator/player_data.hpp"
 
@@ -20,6 +21,7 @@ class SaveLoadManager : public engine::Component, public IPlayerData, public ISa
     PlayerData data;
 
     static std::string Path();
+    static engine::serial::RecordDocument Document();
 
     // Replaces the document with the record.
     bool SaveData() override;

@@ -13,77 +13,6 @@
 
 namespace Zumbalo::Tobal {
 
-// --- the turning card ------------------------------------------------------------------------
-
-void AnimationUI::Awake() {
-    panel = gameObject().GetComponent<engine::ui::Image>();
-    vectorPanelOpen = {0, 0, 0};
-    vectorPanelCLose = {0, -90, 0};
-    if (panel) panel->transform().SetLocalEulerAngles(vectorPanelCLose);
-}
-
-void AnimationUI::BuildAnimationPanelOpen() {
-    TurnTo(vectorPanelOpen);
-}
-
-void AnimationUI::BuildAnimationPanelClose() {
-    TurnTo(vectorPanelCLose);
-}
-
-void AnimationUI::TurnTo(engine::Vec3 rotation) {
-    if (!panel) return;
-    // A new turn replaces one still running, so a quick close and open cannot fight over the card.
-    engine::tween::KillTweensOf(panel->transform());
-    engine::tween::DoLocalRotate(panel->transform(), rotation, kTurnSeconds)
-        .SetEase(engine::tween::Ease::Linear);
-}
-
-// --- countdown -------------------------------------------------------------------------------
-
-void Ready::Awake() {
-    AnimationUI::Awake();
-    delay = engine::WaitSeconds{timeDelay};
-}
-
-void Ready::OnEnable() {
-    BuildAnimationPanelOpen();
-    time = kStartTime;
-    StartRoutine(TimeReady(), "TimeReady");
-}
-
-engine::Routine Ready::TimeReady() {
-    while (time > 0) {
-        time -= 1;
-        if (text) text->SetText(std::to_string(time));
-        co_await delay;
-    }
-    Finish();
-}
-
-void Ready::Finish() {
-    // The manager hides this panel, which stops this routine: nothing of it is used after.
-    engine::Handle<ManagerGame> m = manager;
-    if (tobal) tobal->SetIsMove(true);
-    if (m) m->EnableGame();
-}
-
-// --- score panels ----------------------------------------------------------------------------
-
-void PanelGameOver::OnEnable() {
-    BuildAnimationPanelOpen();
-    valueNewScore = score ? SideScroll::RoundHalfEven(score->ScoreCount()) : 0;
-    if (newScore) newScore->SetText(kNewScoreLabel + std::to_string(valueNewScore));
-    if (valueNewScore > valueMaxScore) valueMaxScore = valueNewScore;
-    if (maxScore) maxScore->SetText(kMaxScoreLabel + std::to_string(valueMaxScore));
-}
-
-void PanelHighScore::OnEnable() {
-    if (textHighScore && gameOver)
-        textHighScore->SetText(kHighScoreLabel + std::to_string(gameOver->valueMaxScore));
-    if (textCoins && countCoins) textCoins->SetText(std::to_string(countCoins->CountCoin()));
-    BuildAnimationPanelOpen();
-}
-
 // --- settings --------------------------------------------------------------------------------
 
 void PanelSettings::ClickButtonMusic() {
@@ -127,10 +56,6 @@ void PanelSettings::VerifiSpriteButton() {
         if (imageSound) imageSound->sprite = spriteDisableSound;
         sounds->DisableAudio();
     }
-}
-
-void PanelSettings::PlayButtonSound(engine::audio::AudioSource* source) {
-    if (source) source->Play();
 }
 
 }  // namespace Zumbalo::Tobal

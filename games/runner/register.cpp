@@ -37,7 +37,7 @@ void RegisterMovement() {
         .Field("levelUp", &Tobal::levelUp)
         .Field("isMove", &Tobal::isMove)
         .Field("particle", &Tobal::particle)
-        .Field("tobal", &Tobal::tobal)
+        .Field("tobal", &Tobal::image)
         .Field("directionRight", &Tobal::directionRight)
         .Field("directionInitial", &Tobal::directionInitial)
         .Field("rotationLeft", &Tobal::rotationLeft)
@@ -52,14 +52,14 @@ void RegisterMovement() {
         .Routine("ActiveParticles", &Tobal::ActiveParticles);
     Register<Score, engine::Component>("Zumbalo.Tobal.Score")
         .Field("scoreText", &Score::scoreText)
-        .Field("tobal", &Score::tobal)
+        .Field("tobal", &Score::mover)
         .Field("scoreCount", &Score::scoreCount)
         .Property<float>(
             "ScoreCount", [](const Score& s) { return s.ScoreCount(); },
             [](Score& s, const float& v) { s.SetScoreCount(v); });
     Register<CountCoins, engine::Component>("Zumbalo.Tobal.CountCoins")
-        .Field("textCoins", &CountCoins::textCoins)
-        .Field("countCoin", &CountCoins::countCoin)
+        .Field("textCoins", &CountCoins::text)
+        .Field("countCoin", &CountCoins::count)
         .Property<int>(
             "CountCoin", [](const CountCoins& c) { return c.CountCoin(); },
             [](CountCoins& c, const int& v) { c.SetCountCoin(v); });
@@ -67,7 +67,7 @@ void RegisterMovement() {
         .Field("buttonsAudios", &Sounds::buttonsAudios)
         .Field("soundGeneral", &Sounds::soundGeneral)
         .Field("obstaclesAudio", &Sounds::obstaclesAudio)
-        .Field("coinAudio", &Sounds::coinAudio)
+        .Field("coinAudio", &Sounds::pickupAudio)
         .Field("validateClickSound", &Sounds::validateClickSound)
         .Field("validateClickMusic", &Sounds::validateClickMusic)
         .Property<bool>(
@@ -87,17 +87,17 @@ void RegisterPieces() {
     Register<MoveObjects, engine::Component>("Zumbalo.Tobal.MoveObjects")
         .Field("objectImage", &MoveObjects::objectImage)
         .Field("levelUp", &MoveObjects::levelUp)
-        .Field("tobal", &MoveObjects::tobal)
+        .Field("tobal", &MoveObjects::player)
         .Field("sounds", &MoveObjects::sounds)
         .Field("mySound", &MoveObjects::mySound)
         .Field("velocity", &MoveObjects::velocity);
     Register<Coins, MoveObjects>("Zumbalo.Tobal.Coins")
-        .Field("countCoin", &Coins::countCoin)
-        .Field("tobalColCoin", &Coins::tobalColCoin)
+        .Field("countCoin", &Coins::counter)
+        .Field("tobalColCoin", &Coins::collector)
         .Field("particle", &Coins::particle)
         .Field("delayTime", &Coins::delayTime)
         .Field("vectorInitial", &Coins::vectorInitial)
-        .Routine("Coin", &Coins::Coin);
+        .Routine("Coin", &Coins::Take);
     Register<Obstacles, MoveObjects>("Zumbalo.Tobal.Obstacles").Field("manager", &Obstacles::manager);
     Register<ObstaclesLimits, MoveObjects>("Zumbalo.Tobal.ObstaclesLimits")
         .Field("manager", &ObstaclesLimits::manager)
@@ -127,7 +127,7 @@ void RegisterGameFlow() {
         .Field("gameOver", &ManagerGame::gameOver)
         .Field("ready", &ManagerGame::ready)
         .Field("score", &ManagerGame::score)
-        .Field("countCoins", &ManagerGame::countCoins)
+        .Field("countCoins", &ManagerGame::counter)
         .Field("backGroundUI", &ManagerGame::backGroundUI)
         .Field("start", &ManagerGame::start)
         .Field("highScore", &ManagerGame::highScore)
@@ -157,7 +157,7 @@ void RegisterPanels() {
     Register<Tutorial, AnimationUI>("Zumbalo.Tobal.Tutorial");
     Register<LogoAnimation, AnimationUI>("Zumbalo.Tobal.LogoAnimation");
     Register<Ready, AnimationUI>("Zumbalo.Tobal.Ready")
-        .Field("tobal", &Ready::tobal)
+        .Field("tobal", &Ready::mover)
         .Field("text", &Ready::text)
         .Field("manager", &Ready::manager)
         .Field("time", &Ready::time)

@@ -1,9 +1,7 @@
 #include "games/runner/saved_data.hpp"
 
-#include "engine/core/atomic_file.hpp"
-#include "engine/core/log.hpp"
 #include "engine/core/paths.hpp"
-#include "engine/serial/xml_record.hpp"
+#include "engine/serial/record_document.hpp"
 #include "games/runner/movement.hpp"
 #include "games/runner/panels.hpp"
 #include "games/runner/store.hpp"
@@ -16,37 +14,26 @@ std::string SaveLoadManager::Path() {
     return engine::paths::SceneDataFolder(kSceneName) + kFileName;
 }
 
-bool SaveLoadManager::SaveData() {
-    const std::string path = Path();
+engine::serial::RecordDocument SaveLoadManager::Document() {
     // Never written over a document the reader refuses: that one is kept for recovery.
-    const auto readable = [](const std::string& text) {
-        PlayerData held;
-        std::string error;
-        return ReadPlayerData(text, held, error);
-    };
-    if (engine::SaveOverReadable(path, WritePlayerData(data), {engine::serial::kMaxXmlRecordBytes, readable}))
-        return true;
-    engine::log::Error("runner: could not save the game to {}", path);
-    return false;
+    return {Path(), "runner", [](const std::string& text) {
+                PlayerData held;
+                std::string error;
+                return ReadPlayerData(text, held, error);
+            }};
+}
+
+bool SaveLoadManager::SaveData() {
+    return engine::serial::SaveRecordDocument(Document(), WritePlayerData(data));
 }
 
 bool SaveLoadManager::LoadData() {
-    const std::string path = Path();
-    if (!engine::FileExists(path)) return true;
-    // One byte more than a record may take, so an oversized document reads as oversized.
-    const auto text = engine::ReadFile(path, engine::serial::kMaxXmlRecordBytes + 1);
-    std::string error = "it could not be read whole";
-    PlayerData loaded;
-    if (text && ReadPlayerData(*text, loaded, error)) {
+    return engine::serial::LoadRecordDocument(Document(), [](std::string_view text, std::string& error) {
+        PlayerData loaded;
+        if (!ReadPlayerData(text, loaded, error)) return false;
         data = std::move(loaded);
         return true;
-    }
-    engine::log::Error(
-        "runner: the saved game {} is unreadable ({}); the game goes on with what it had "
-        "and the file is moved aside",
-        path, error);
-    engine::MoveAside(path);
-    return false;
+    });
 }
 
 // --- between the record and the game ---------------------------------------------------------
@@ -99,7 +86,7 @@ bool DataGame::TryLoadScore() {
 bool DataGame::TryLoadCoin() {
     if (!SaveLoadManager::LoadData()) return false;
     coin = Record().coin;
-    if (countCoins) countCoins->countCoin = coin;
+    if (countCoins) countCoins->count = coin;
     return true;
 }
 
@@ -155,7 +142,7 @@ void DataGame::SaveScore() {
 
 void DataGame::SaveCoin() {
     if (!countCoins) return;
-    coin = countCoins->countCoin;
+    coin = countCoins->count;
     Record().coin = coin;
     SaveLoadManager::SaveData();
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
+#include "engine/serial/record_document.hpp"
 #include "games/runner/player_data.hpp"
 
 namespace Zumbalo::Tobal {
@@ -26,6 +27,7 @@ class SaveLoadManager {
     static inline PlayerData data{};
 
     static std::string Path();
+    static engine::serial::RecordDocument Document();
     // Replaces the document with the record; false, with the reason in the app log, when it
     // could not be written.
     static bool SaveData();

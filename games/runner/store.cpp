@@ -21,7 +21,7 @@ void Store::Start() {
 }
 
 void Store::Update() {
-    if (coin && countCoins) coin->SetText(std::to_string(countCoins->countCoin));
+    if (coin && countCoins) coin->SetText(std::to_string(countCoins->count));
     if (tobal && usePlayer)
         if (engine::ui::Image* image = tobal->Tobal1()) image->sprite = usePlayer;
 }
@@ -63,14 +63,14 @@ void BuyPlayer::ShowBought() {
 void BuyPlayer::Purchase() {
     if (buy || !store || !store->countCoins) return;
     CountCoins& purse = *store->countCoins;
-    if (purse.countCoin < kPurchaseFloor) {
+    if (purse.count < kPurchaseFloor) {
         store->EnableSkyBuy(store->skinBuyNo.Get());
         return;
     }
     buy = true;
     if (dataGame) dataGame->SaveBuy(indexPlayer);
     ShowBought();
-    purse.countCoin -= kPrice;
+    purse.count -= kPrice;
     store->EnableSkyBuy(store->skinBuyYes.Get());
 }
 

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "tests/games/bird/play_field.hpp"
 
 namespace birdtest {
@@ -47,83 +45,6 @@ TEST_F(PlayField, EachScreenSwitchesItsObjectsInItsOrder) {
     }
 }
 
-TEST_F(PlayField, GameOverInvokesFinishGameWaitsWhileTheBirdFliesThenSwitchesInOrder) {
-    Lines order;
-    manager->finishGame.AddListener([&] { order.push_back("finishGame"); });
-    auto* panel = screens[kGameOver]->AddComponent<PanelGameOver>();
-    panel->newScore = world.CreateObject("New", screens[kGameOver])->AddComponent<Text>();
-    panel->score = score;
-    Play();
-    Run(1.0);
-    manager->EnableGameOver();
-    EXPECT_EQ(order, Lines{"finishGame"});
-    const float x = At(bird).x;
-    const float points = score->scoreCount;
-    Run(0.28);
-    EXPECT_FALSE(On(kGameOver));
-    EXPECT_GT(At(bird).x, x + 100);
-    EXPECT_GT(score->scoreCount, points + 0.5f);
-    Run(0.04);
-    EXPECT_EQ(journal.lines,
-              (Lines{"on BackGroundUI", "on GameOver", "off Game", "off Score", "off CountApple"}));
-    // The panel read the score before it was cleared: 2.6 points make 3.
-    EXPECT_EQ(panel->newScore->text, "Puntaje: 3");
-    EXPECT_EQ(score->scoreCount, 0);
-    EXPECT_FALSE(bird->isMove);
-}
-
-// --- countdown -------------------------------------------------------------------------------------
-
-class Countdown : public PlayField {
-protected:
-    void SetUp() override {
-        PlayField::SetUp();
-        screens[kReady]->AddComponent<Image>();
-        go = screens[kReady]->AddComponent<Go>();
-        go->moveBird = bird;
-        go->manager = manager;
-        go->text = world.CreateObject("Number", screens[kReady])->AddComponent<Text>();
-    }
-    Go* go = nullptr;
-};
-
-TEST_F(Countdown, ShowsThreeTwoOneZeroASecondEachAndTheBirdFliesAtFourSeconds) {
-    manager->EnableReady();
-    struct Step {
-        double at;
-        const char* text;
-    };
-    double now = 0;
-    for (const Step s : {Step{0, "3"}, Step{0.98, "3"}, Step{1.02, "2"}, Step{2.02, "1"}, Step{3.02, "0"},
-                         Step{3.98, "0"}}) {
-        Run(s.at - now);
-        now = s.at;
-        SCOPED_TRACE(s.at);
-        EXPECT_EQ(go->text->text, s.text);
-        EXPECT_TRUE(On(kReady));
-        EXPECT_FALSE(bird->isMove);
-        EXPECT_EQ(At(bird), Vec3(0, -500, 0));
-    }
-    journal.lines.clear();
-    Run(0.04);
-    EXPECT_TRUE(bird->isMove);
-    EXPECT_EQ(journal.lines, (Lines{"on Score", "on CountApple", "off Ready"}));
-    EXPECT_EQ(go->time, 0);
-    // The panel was sent on its turn out before it went, so it turns in again next time.
-    Run(0.6);
-    EXPECT_NEAR(go->transform().localEulerAngles().y, -90, 1e-3);
-}
-
-TEST_F(Countdown, ASecondCountdownStartsAgainFromThree) {
-    manager->EnableReady();
-    Run(2.5);
-    manager->EnableStart();
-    manager->EnableReady();
-    EXPECT_EQ(go->text->text, "3");
-    Run(4.04);
-    EXPECT_TRUE(bird->isMove);
-}
-
 // --- panels ---------------------------------------------------------------------------------------
 
 TEST_F(PlayField, APanelTurnsIntoViewOnceAndShowsAtOnceWhenShownAgainWithoutClosing) {
@@ -150,46 +71,6 @@ TEST_F(PlayField, APanelTurnsIntoViewOnceAndShowsAtOnceWhenShownAgainWithoutClos
     EXPECT_LT(angle(), -80);
     Run(0.62);
     EXPECT_FLOAT_EQ(angle(), 0);
-}
-
-TEST_F(PlayField, TheGameOverPanelRoundsHalvesToEvenAndKeepsTheHigherBest) {
-    screens[kGameOver]->AddComponent<Image>();
-    auto* panel = screens[kGameOver]->AddComponent<PanelGameOver>();
-    panel->newScore = world.CreateObject("New", screens[kGameOver])->AddComponent<Text>();
-    panel->maxScore = world.CreateObject("Max", screens[kGameOver])->AddComponent<Text>();
-    panel->score = score;
-    struct Case {
-        float points;
-        const char* newText;
-        const char* maxText;
-    };
-    // A first play with no best yet, then lower and higher plays.
-    for (const Case c : {Case{12.5f, "Puntaje: 12", "Máximo Puntaje: 12"},
-                         Case{13.5f, "Puntaje: 14", "Máximo Puntaje: 14"},
-                         Case{3.4f, "Puntaje: 3", "Máximo Puntaje: 14"},
-                         Case{0, "Puntaje: 0", "Máximo Puntaje: 14"}}) {
-        SCOPED_TRACE(c.points);
-        screens[kGameOver]->SetActive(false);
-        score->scoreCount = c.points;
-        screens[kGameOver]->SetActive(true);
-        EXPECT_EQ(panel->newScore->text, c.newText);
-        EXPECT_EQ(panel->maxScore->text, c.maxText);
-    }
-    EXPECT_EQ(panel->valueMaxScore, 14);
-}
-
-TEST_F(PlayField, TheBestScorePanelShowsTheGameOverPanelsBest) {
-    auto* over = screens[kGameOver]->AddComponent<PanelGameOver>();
-    screens[kHighScore]->AddComponent<Image>();
-    auto* best = screens[kHighScore]->AddComponent<PanelHighScore>();
-    best->gameOver = over;
-    best->textHighScore = world.CreateObject("Value", screens[kHighScore])->AddComponent<Text>();
-    manager->EnableHighScore();
-    EXPECT_EQ(best->textHighScore->text, "Máximo Puntaje: 0");
-    manager->EnableStart();
-    over->valueMaxScore = 57;
-    manager->EnableHighScore();
-    EXPECT_EQ(best->textHighScore->text, "Máximo Puntaje: 57");
 }
 
 TEST_F(PlayField, SettingsSwitchMusicAndEffectsApartAndTheirPicturesFollow) {

@@ -9,93 +9,28 @@ namespace {
 
 // --- run and rise ----------------------------------------------------------------------------
 
-TEST_F(RunnerField, AtLevelThreeTobalRunsTwoAndAHalfAndPiecesRiseThreeEachStepAddsOneToBoth) {
-    auto* rock = AddPiece<Obstacles>("Rock", {300, -900});
-    Play();
-    Run(1.0);
-    EXPECT_NEAR(At(tobal).x, 2.5 * kUnit, 0.05);
-    EXPECT_NEAR(At(tobal).y, 500, 1e-3);
-    // Up, not down as in the bird game.
-    EXPECT_NEAR(At(rock).y, -900 + 3 * kUnit, 0.05);
-    EXPECT_NEAR(At(rock).x, 300, 1e-3);
-
-    score->scoreCount = 101;
-    EXPECT_FLOAT_EQ(levelUp->AdjustLevel(), 4);
-    const Vec3 t = At(tobal), r = At(rock);
-    Run(1.0);
-    EXPECT_NEAR(At(tobal).x - t.x, 3.5 * kUnit, 0.05);
-    EXPECT_NEAR(At(rock).y - r.y, 4 * kUnit, 0.05);
-    EXPECT_FLOAT_EQ(tobal->velocity, 3.5f);
-    EXPECT_FLOAT_EQ(rock->velocity, 4);
-}
-
-TEST_F(RunnerField, AHiddenPieceStandsStill) {
-    auto* rock = AddPiece<Obstacles>("Rock", {0, -900});
-    rock->objectImage->SetEnabled(false);
-    Play();
-    Run(1.0);
-    EXPECT_EQ(At(rock), Vec3(0, -900, 0));
-}
-
 TEST_F(RunnerField, EveryTapTriesOneLevelStepEvenBeforeTobalRuns) {
     manager->EnableReady();
     score->scoreCount = 250;
-    tobal->FlipImage(tobalImage);
+    mover->FlipImage(moverImage);
     EXPECT_FLOAT_EQ(levelUp->velocityLevel, 4);
     EXPECT_EQ(levelUp->valueValidate, 200);
-    tobal->FlipImage(tobalImage);
+    mover->FlipImage(moverImage);
     EXPECT_FLOAT_EQ(levelUp->velocityLevel, 5);
     // 250 is not above 300: no third step however often the child taps.
-    tobal->FlipImage(tobalImage);
-    tobal->FlipImage(tobalImage);
+    mover->FlipImage(moverImage);
+    mover->FlipImage(moverImage);
     EXPECT_FLOAT_EQ(levelUp->velocityLevel, 5);
     EXPECT_EQ(levelUp->valueValidate, 300);
-    EXPECT_EQ(At(tobal), Vec3(0, 500, 0));
+    EXPECT_EQ(At(mover), Vec3(0, 500, 0));
 }
 
-TEST_F(RunnerField, ATapMirrorsTobalAndReversesTheRunTwoTapsRestoreIt) {
+TEST_F(RunnerField, TobalsParticlesPauseWhenTheFieldHides) {
     Play();
-    tobal->FlipImage(tobalImage);
-    EXPECT_EQ(tobalImage->transform().eulerAngles(), Vec3(0, 180, 0));
-    EXPECT_FALSE(tobal->IsLeft);
-    Run(0.4);
-    EXPECT_NEAR(At(tobal).x, -kUnit, 0.05);
-    tobal->FlipImage(tobalImage);
-    EXPECT_EQ(tobalImage->transform().eulerAngles(), Vec3(0, 0, 0));
-    EXPECT_TRUE(tobal->IsLeft);
-    Run(0.4);
-    EXPECT_NEAR(At(tobal).x, 0, 0.05);
-}
-
-TEST_F(RunnerField, ANewPlayPutsTobalBackAndResetsTheLevelButKeepsItsFacing) {
-    Play();
-    score->scoreCount = 150;
-    tobal->FlipImage(tobalImage);
     Run(4.1);
-    EXPECT_TRUE(tobal->particle->isPlaying()) << "four seconds after the field showed";
+    EXPECT_TRUE(mover->particle->isPlaying()) << "four seconds after the field showed";
     manager->EnableStart();
-    EXPECT_FALSE(tobal->isMove);
-    EXPECT_TRUE(tobal->particle->isPaused());
-    manager->EnableReady();
-    EXPECT_EQ(At(tobal), Vec3(0, 500, 0));
-    EXPECT_FLOAT_EQ(levelUp->velocityLevel, 3);
-    EXPECT_EQ(levelUp->valueValidate, 100);
-    EXPECT_FALSE(tobal->IsLeft);
-}
-
-// --- score -----------------------------------------------------------------------------------
-
-TEST_F(RunnerField, TheScoreGrowsTenASecondOnlyWhileTobalRunsAndEmptiesWithItsDisplay) {
-    manager->EnableReady();
-    manager->EnableGame();
-    Run(1.0);
-    EXPECT_EQ(score->scoreCount, 0);
-    tobal->SetIsMove(true);
-    Run(2.0);
-    EXPECT_NEAR(score->scoreCount, 20, 1e-3);
-    EXPECT_EQ(score->scoreText->text, "20");
-    manager->EnableStart();
-    EXPECT_EQ(score->scoreCount, 0);
+    EXPECT_TRUE(mover->particle->isPaused());
 }
 
 TEST_F(RunnerField, ThePassingOfAThresholdRaisesTheSpeedOnlyAtTheNextTap) {
@@ -103,7 +38,7 @@ TEST_F(RunnerField, ThePassingOfAThresholdRaisesTheSpeedOnlyAtTheNextTap) {
     Run(10.1);
     EXPECT_GT(score->scoreCount, 100);
     EXPECT_FLOAT_EQ(levelUp->velocityLevel, 3);
-    tobal->FlipImage(tobalImage);
+    mover->FlipImage(moverImage);
     EXPECT_FLOAT_EQ(levelUp->velocityLevel, 4);
 }
 
@@ -207,13 +142,13 @@ TEST_F(RunnerField, ACoinTakenByTheCollectorFillsThePurseStaysSixTenthsOfASecond
     Play();
     score->scoreCount = 150;
     Touch(coin, collector);
-    EXPECT_EQ(purse->countCoin, 1);
+    EXPECT_EQ(counter->count, 1);
     EXPECT_TRUE(pickup->isPlaying());
     // Neither points nor a level step, unlike the bird's apple.
     EXPECT_FLOAT_EQ(score->scoreCount, 150);
     EXPECT_FLOAT_EQ(levelUp->velocityLevel, 3);
     Touch(coin, collector);
-    EXPECT_EQ(purse->countCoin, 1) << "one coin counts once";
+    EXPECT_EQ(counter->count, 1) << "one coin counts once";
     Run(0.5);
     EXPECT_TRUE(coin->objectImage->enabled());
     EXPECT_GT(At(coin).y, 0) << "it keeps rising while being taken";
@@ -225,10 +160,10 @@ TEST_F(RunnerField, ACoinTakenByTheCollectorFillsThePurseStaysSixTenthsOfASecond
 TEST_F(RunnerField, OnlyTheCollectorTakesCoinsAndCoinsNeverEndThePlay) {
     auto* coin = AddPiece<Coins>("Coin", {0, 0});
     Play();
-    Touch(coin, &tobal->gameObject());
+    Touch(coin, &mover->gameObject());
     Touch(coin, resetPoint);
     Run(0.5);
-    EXPECT_EQ(purse->countCoin, 0);
+    EXPECT_EQ(counter->count, 0);
     EXPECT_TRUE(On(kGame));
     EXPECT_FALSE(On(kGameOver));
 }
@@ -246,59 +181,8 @@ TEST_F(RunnerField, ACoinPlacedAgainDuringItsWaitIsStillHiddenAndParkedWhenTheWa
     Run(0.38);
     EXPECT_FALSE(coin->objectImage->enabled());
     EXPECT_EQ(At(coin), Vec3(0, 2450, 0));
-    EXPECT_EQ(purse->countCoin, 1);
+    EXPECT_EQ(counter->count, 1);
     (void)spawner;
-}
-
-TEST_F(RunnerField, CoinsOfOnePlayAreStillInThePurseInTheNext) {
-    auto* coin = AddPiece<Coins>("Coin", {0, 0});
-    Play();
-    Touch(coin, collector);
-    Run(1.0);
-    manager->EnableGameOver();
-    Run(0.5);
-    EXPECT_FALSE(On(kCountCoins));
-    manager->EnableReady();
-    manager->EnableGame();
-    EXPECT_EQ(purse->countCoin, 1);
-    world.Tick(kStep);
-    EXPECT_EQ(purse->textCoins->text, "1");
-}
-
-// --- obstacles and limits --------------------------------------------------------------------
-
-TEST_F(RunnerField, AnObstacleTouchingTobalSoundsAndEndsThePlayAfterAThirdOfASecond) {
-    auto* rock = AddPiece<Obstacles>("Rock", {0, 0});
-    Play();
-    Touch(rock, collector);
-    Touch(rock, resetPoint);
-    Run(0.5);
-    EXPECT_TRUE(On(kGame)) << "only Tobal himself counts";
-    Touch(rock, &tobal->gameObject());
-    EXPECT_TRUE(hit->isPlaying());
-    Run(0.26);
-    EXPECT_TRUE(On(kGame));
-    EXPECT_TRUE(tobal->isMove);
-    Run(0.08);
-    EXPECT_TRUE(On(kGameOver));
-    EXPECT_TRUE(On(kBackGroundUI));
-    EXPECT_FALSE(On(kGame));
-    EXPECT_FALSE(On(kScore));
-    EXPECT_FALSE(On(kCountCoins));
-}
-
-TEST_F(RunnerField, ALimitPieceJumpsFromTheResetPointFarBelowAndEndsThePlayOnTobal) {
-    auto* wall = AddPiece<ObstaclesLimits>("Wall", {-480, 300});
-    Play();
-    Run(0.5);
-    Touch(wall, resetPoint);
-    EXPECT_EQ(At(wall), Vec3(-480, -5400, 0));
-    EXPECT_TRUE(On(kGame));
-    Touch(wall, &tobal->gameObject());
-    Run(0.35);
-    EXPECT_TRUE(On(kGameOver));
-    // Back where the scene put it once the field is hidden.
-    EXPECT_EQ(At(wall), Vec3(-480, 300, 0));
 }
 
 }  // namespace

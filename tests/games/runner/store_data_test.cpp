@@ -59,8 +59,8 @@ class StoreAndData : public RunnerField {
         music->Stop();
         store = screens[kStore]->AddComponent<Store>();
         screens[kStore]->AddComponent<Image>();
-        store->countCoins = purse;
-        store->tobal = tobal;
+        store->countCoins = counter;
+        store->tobal = mover;
         store->coin = world.CreateObject("Coins", screens[kStore])->AddComponent<Text>();
         yes = world.CreateObject("Yes", screens[kStore]);
         no = world.CreateObject("No", screens[kStore]);
@@ -90,7 +90,7 @@ class StoreAndData : public RunnerField {
         settingsPanel->spriteDisableSound = engine::Sprite{"sound_off.svg"};
         settingsPanel->imageMusic = world.CreateObject("Music", screens[kSettings])->AddComponent<Image>();
         settingsPanel->imageSound = world.CreateObject("Effects", screens[kSettings])->AddComponent<Image>();
-        purse->countCoin = 7;  // the scene's start value, replaced by the saved coins
+        counter->count = 7;  // the scene's start value, replaced by the saved coins
     }
 
     // DataGame on an object of its own; showing it runs its create and enable loads.
@@ -98,7 +98,7 @@ class StoreAndData : public RunnerField {
         GameObject* o = world.CreateObject("Data", root);
         o->SetActive(false);
         data = o->AddComponent<DataGame>();
-        data->countCoins = purse;
+        data->countCoins = counter;
         data->store = store;
         data->panelGameOver = gameOver;
         data->panelSettings = settingsPanel;
@@ -109,7 +109,7 @@ class StoreAndData : public RunnerField {
         sounds->gameObject().SetActive(true);
     }
     void OpenStore(int coins) {
-        purse->countCoin = coins;
+        counter->count = coins;
         manager->EnableStart();
         manager->EnableStore();
         world.Tick(kStep);
@@ -143,7 +143,7 @@ class StoreAndData : public RunnerField {
 TEST_F(StoreAndData, AFirstVisitStartsWithNothingButSkinZeroAndWritesNoDocument) {
     StartData();
     EXPECT_EQ(gameOver->valueMaxScore, 0);
-    EXPECT_EQ(purse->countCoin, 0);
+    EXPECT_EQ(counter->count, 0);
     EXPECT_EQ(Owned(), (std::vector<bool>{true, false, false, false}));
     EXPECT_FALSE(fs::exists(SaveLoadManager::Path()));
     EXPECT_TRUE(music->isPlaying());
@@ -170,7 +170,7 @@ TEST_F(StoreAndData, ASkinNeedsFiftyCoinsInThePurseAndCostsTen) {
         OpenStore(c.coins);
         skins[2]->Purchase();
         EXPECT_EQ(skins[2]->buy, c.bought);
-        EXPECT_EQ(purse->countCoin, c.left);
+        EXPECT_EQ(counter->count, c.left);
         EXPECT_EQ(yes->activeSelf(), c.bought);
         EXPECT_EQ(no->activeSelf(), !c.bought);
         EXPECT_EQ(skins[2]->thisBuyPlayer->sprite,
@@ -200,37 +200,37 @@ TEST_F(StoreAndData, BuyingASkinAlreadyBoughtDoesNothingAtAll) {
     OpenStore(100);
     skins[0]->Purchase();
     skins[0]->Purchase();
-    EXPECT_EQ(purse->countCoin, 100);
+    EXPECT_EQ(counter->count, 100);
     EXPECT_FALSE(yes->activeSelf());
     EXPECT_FALSE(no->activeSelf());
     EXPECT_FALSE(fs::exists(SaveLoadManager::Path()));
     skins[1]->Purchase();
     skins[1]->Purchase();  // a double tap buys once
-    EXPECT_EQ(purse->countCoin, 90);
+    EXPECT_EQ(counter->count, 90);
 }
 
 // --- choosing --------------------------------------------------------------------------------
 
 TEST_F(StoreAndData, OpeningTheStoreDressesTobalInSkinZeroAndAChoiceChangesItOnlyWhenBought) {
     StartData();
-    tobalImage->sprite = engine::Sprite{"scene_picture.svg"};
+    moverImage->sprite = engine::Sprite{"scene_picture.svg"};
     OpenStore(60);
-    EXPECT_EQ(tobalImage->sprite, engine::Sprite{"skin_0.svg"});
+    EXPECT_EQ(moverImage->sprite, engine::Sprite{"skin_0.svg"});
     skins[3]->IsSelected();
     world.Tick(kStep);
-    EXPECT_EQ(tobalImage->sprite, engine::Sprite{"skin_0.svg"}) << "not bought: nothing";
+    EXPECT_EQ(moverImage->sprite, engine::Sprite{"skin_0.svg"}) << "not bought: nothing";
     skins[3]->Purchase();
     skins[0]->playerSelected = true;
     skins[3]->IsSelected();
     world.Tick(kStep);
     EXPECT_EQ(store->usePlayer, engine::Sprite{"skin_3.svg"});
-    EXPECT_EQ(tobalImage->sprite, engine::Sprite{"skin_3.svg"});
+    EXPECT_EQ(moverImage->sprite, engine::Sprite{"skin_3.svg"});
     for (BuyPlayer* b : skins) EXPECT_FALSE(b->playerSelected);
     EXPECT_EQ(store->coin->text, "50");
     // The picture stays after the store closes.
     manager->EnableStart();
     world.Tick(kStep);
-    EXPECT_EQ(tobalImage->sprite, engine::Sprite{"skin_3.svg"});
+    EXPECT_EQ(moverImage->sprite, engine::Sprite{"skin_3.svg"});
 }
 
 // --- switches --------------------------------------------------------------------------------
@@ -277,7 +277,7 @@ TEST_F(StoreAndData, ADocumentWithOnlyScoreAndCoinLeavesTheRestAsANewRecordHas) 
     WriteDocument(Document("  <score>120</score>\n  <coin>33</coin>\n"));
     StartData();
     EXPECT_EQ(gameOver->valueMaxScore, 120);
-    EXPECT_EQ(purse->countCoin, 33);
+    EXPECT_EQ(counter->count, 33);
     // The loaded record replaced the one with skin 0 marked as bought.
     EXPECT_EQ(SaveLoadManager::data.buyPlayers, (std::vector<bool>(4, false)));
     EXPECT_EQ(Owned(), (std::vector<bool>(4, false)));
@@ -292,7 +292,7 @@ TEST_F(StoreAndData, UnknownElementsAreSkippedSoTheElevatorsDocumentReadsWithout
                            "</buyPlayers>\n  <sound>false</sound>\n  <music>true</music>\n"));
     StartData();
     EXPECT_EQ(gameOver->valueMaxScore, 75);
-    EXPECT_EQ(purse->countCoin, 0);
+    EXPECT_EQ(counter->count, 0);
     EXPECT_EQ(Owned(), (std::vector<bool>{true, true, false, false}));
     EXPECT_FALSE(sounds->ValidateClickSound());
     // Our next save writes our own shape, with "coin" and without "diamond".
@@ -334,18 +334,18 @@ TEST_F(StoreAndData, AnUnreadableDocumentIsLoggedMovedAsideAndTheValuesInMemoryS
         SaveLoadManager::data = PlayerData{};
         SaveLoadManager::data.coin = 9;
         gameOver->valueMaxScore = 0;
-        purse->countCoin = 7;
+        counter->count = 7;
         WriteDocument(text);
         ErrorLines errors;
         GameObject* o = world.CreateObject("Data", root);
         auto* d = o->AddComponent<DataGame>();
-        d->countCoins = purse;
+        d->countCoins = counter;
         d->panelGameOver = gameOver;
         ASSERT_FALSE(errors.lines.empty());
         EXPECT_NE(errors.lines[0].find("unreadable"), std::string::npos);
         EXPECT_FALSE(fs::exists(SaveLoadManager::Path())) << "moved aside";
         EXPECT_EQ(SaveLoadManager::data.coin, 9);
-        EXPECT_EQ(purse->countCoin, 7) << "the loads after the failed one are skipped";
+        EXPECT_EQ(counter->count, 7) << "the loads after the failed one are skipped";
         bool aside = false;
         for (const auto& entry : fs::directory_iterator(fs::path(SaveLoadManager::Path()).parent_path()))
             aside = aside || entry.path().filename().string().rfind("DataGame.xml", 0) == 0;
