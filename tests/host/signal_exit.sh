@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A logout, `kill` or Ctrl+C ends a running app within a second, with status 0, after it has
 # saved: the day's screen time, counted but not yet due for its periodic save, is in the stored
-# settings afterwards. One case per signal, headless in the middle of a long script.
+# settings afterwards. One case per signal, headless in the middle of a script far longer than
+# the test (a still screen costs so little that an hour of it passes in a moment).
 # usage: signal_exit.sh ZUMBALO WORK_FOLDER
 set -uo pipefail
 app=$1 work=$2
@@ -13,7 +14,26 @@ for signal in TERM INT HUP; do
   cat >"$dir/script.txt" <<'STEPS'
 load Main
 set ScreenTime.saveEvery 100000
-advance 3600
+advance 86400
+advance 86400
+advance 86400
+advance 86400
+advance 86400
+advance 86400
+advance 86400
+advance 86400
+advance 86400
+advance 86400
+advance 86400
+advance 86400
+advance 86400
+advance 86400
+advance 86400
+advance 86400
+advance 86400
+advance 86400
+advance 86400
+advance 86400
 STEPS
   ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy "$app" --headless --size 270x480 --seed 3 --data-dir "$dir/data" \
     --script "$dir/script.txt" >"$dir/out.log" 2>&1 &
