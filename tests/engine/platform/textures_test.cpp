@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/atomic_file.hpp"
@@ -341,6 +342,37 @@ TEST_F(RasterCacheTest, RastersHandedOverAreWrittenOnTheirOwnThread) {
     none.StoreLater("a.svg", document, 1, 1, Raster());
     none.Flush();
     SDL_FreeSurface(reference);
+}
+
+// The crash reporter's breadcrumbs and other listeners belong to the main loop: what the writer
+// logs (here, the pruning of an over-full folder) reaches them there, at the next delivery.
+TEST_F(RasterCacheTest, WhatTheWriterLogsReachesListenersOnTheMainLoopOnly) {
+    SDL_Surface* raster = Raster();
+    std::uintmax_t one = 0;
+    {
+        const RasterCache probe(folder);
+        ASSERT_TRUE(probe.Store("probe.svg", document, 5, 3, raster));
+        one = std::filesystem::file_size(probe.FileOf("probe.svg", document, 5, 3));
+        std::filesystem::remove_all(folder);
+    }
+    engine::log::DeliverQueued();
+    std::vector<std::thread::id> callers;
+    int pruned = 0;
+    const int id = engine::log::AddListener([&](engine::log::Level, std::string_view line) {
+        callers.push_back(std::this_thread::get_id());
+        pruned += line.find("oldest rasters removed") != std::string_view::npos;
+    });
+    {
+        RasterCache cache(folder, one * 3 / 2);
+        for (int i = 0; i < 4; ++i) cache.StoreLater("p" + std::to_string(i) + ".svg", document, 5, 3, Raster());
+        cache.Flush();
+    }
+    EXPECT_EQ(pruned, 0) << "not yet delivered";
+    engine::log::DeliverQueued();
+    EXPECT_GT(pruned, 0);
+    for (const auto& t : callers) EXPECT_EQ(t, std::this_thread::get_id());
+    engine::log::RemoveListener(id);
+    SDL_FreeSurface(raster);
 }
 
 TEST_F(RasterCacheTest, TheFolderStaysUnderItsLimitByDroppingTheOldestRasters) {

@@ -61,6 +61,10 @@ TEST_F(StackOverflowTest, ARunawayRecursionOnAThreadTheAppStartsStillLeavesAFata
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer takes stack overflows itself";
 #endif
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the thread sanitizer holds a signal on another thread for its own handler, which "
+                    "needs the stack that overflowed";
+#endif
     const struct {
         const char* name;
         std::function<void()> overflow;
