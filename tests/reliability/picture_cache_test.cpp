@@ -73,7 +73,7 @@ TEST(PictureCache, ARasterIsUsedOnlyAtTheSizeAskedFor) {
     const struct {
         const char* what;
         std::uint32_t w, h;
-    } cases[] = {{"far larger than asked", 4096, 4096}, {"one row more", 5, 5}, {"narrower", 4, 3}};
+    } cases[] = {{"far larger than asked", 4096, 4096}, {"one row more", 5, 5}, {"narrower", 3, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(engine::WriteFileAtomic(file, Forged(real, c.w, c.h)));
@@ -91,6 +91,27 @@ TEST(PictureCache, ARasterIsUsedOnlyAtTheSizeAskedFor) {
         ASSERT_NE(found, nullptr) << side;
         EXPECT_EQ(found->w, 5);
         EXPECT_EQ(found->h, 3);
+        SDL_FreeSurface(found);
+    }
+}
+
+// The rasteriser keeps a picture's proportions inside the size asked for: such rasters are the
+// ones to find again.
+TEST(PictureCache, ARasterFittedInsideTheSizeAskedForIsFoundAgain) {
+    testsupport::TempFolder folder;
+    const RasterCache cache(folder.path() + "/pictures");
+    const std::string wide = R"(<svg width="1080" height="168"><rect width="1080" height="168"/></svg>)";
+    const struct {
+        int askedW, askedH, w, h;
+    } cases[] = {{100, 100, 100, 16}, {1000, 10, 65, 10}, {320, 50, 320, 50}, {0, 0, 1080, 168}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.askedW) + "x" + std::to_string(c.askedH));
+        SDL_Surface* raster = Raster(c.w, c.h);
+        ASSERT_TRUE(cache.Store("wide.svg", wide, c.askedW, c.askedH, raster));
+        SDL_FreeSurface(raster);
+        SDL_Surface* found = cache.Find("wide.svg", wide, c.askedW, c.askedH);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->w, c.w);
         SDL_FreeSurface(found);
     }
 }
