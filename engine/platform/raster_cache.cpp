@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -38,25 +40,38 @@ constexpr std::size_t kRunBytes = 8;
 // A raster of a picture bigger than any screen is not ours.
 constexpr std::uint32_t kLargestSide = 4096;
 
-// The raster size a request can give: the size asked for, or the document's own for 0 x 0. The
-// rasteriser rounds up, so a side may be one pixel longer. Nothing when the document states no
-// size of its own; then only the largest side bounds it.
+// The raster size a request can give. The rasteriser keeps the picture's proportions, fitting
+// it inside the size asked for (0 x 0: its own size) and rounding up, so a raster is never
+// larger than asked, and where the document states its size the raster's is known to a pixel.
 struct Expected {
-    bool known = false;
-    std::uint32_t width = kLargestSide, height = kLargestSide;
+    std::uint32_t mostWidth = kLargestSide, mostHeight = kLargestSide;
+    bool known = false;  // the document states its size: the raster is exactly, within a pixel
+    double width = 0, height = 0;
 };
-Expected ExpectedSize(std::string_view document, int width, int height) {
-    int w = width, h = height;
-    if ((w <= 0 || h <= 0) && !TextureCache::SvgStatedSize(std::string(document.substr(0, 64u << 10)), w, h))
-        return {};
-    if (w <= 0 || h <= 0 || w > static_cast<int>(kLargestSide) || h > static_cast<int>(kLargestSide))
-        return {true, 0, 0};
-    return {true, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h)};
+std::optional<Expected> ExpectedSize(std::string_view document, int width, int height) {
+    int ownW = 0, ownH = 0;
+    const bool stated = TextureCache::SvgStatedSize(std::string(document.substr(0, 64u << 10)), ownW, ownH);
+    Expected e;
+    if (width > 0 && height > 0) {
+        if (width > static_cast<int>(kLargestSide) || height > static_cast<int>(kLargestSide)) return std::nullopt;
+        e.mostWidth = static_cast<std::uint32_t>(width);
+        e.mostHeight = static_cast<std::uint32_t>(height);
+    } else if (stated) {
+        if (ownW > static_cast<int>(kLargestSide) || ownH > static_cast<int>(kLargestSide)) return std::nullopt;
+        e.mostWidth = static_cast<std::uint32_t>(ownW);
+        e.mostHeight = static_cast<std::uint32_t>(ownH);
+    }
+    if (stated) {
+        const double scale = std::min(static_cast<double>(e.mostWidth) / ownW, static_cast<double>(e.mostHeight) / ownH);
+        e.known = true;
+        e.width = std::ceil(ownW * scale);
+        e.height = std::ceil(ownH * scale);
+    }
+    return e;
 }
 bool Fits(const Expected& e, std::uint32_t w, std::uint32_t h) {
-    if (w == 0 || h == 0) return false;
-    if (!e.known) return w <= e.width && h <= e.height;
-    return e.width > 0 && w >= e.width && w <= e.width + 1 && h >= e.height && h <= e.height + 1;
+    if (w == 0 || h == 0 || w > e.mostWidth + 1 || h > e.mostHeight + 1) return false;
+    return !e.known || (std::abs(w - e.width) <= 1 && std::abs(h - e.height) <= 1);
 }
 
 void Put(std::string& out, std::uint64_t v, int bytes) {
@@ -127,11 +142,13 @@ SDL_Surface* RasterCache::Find(std::string_view path, std::string_view document,
     if (folder_.empty()) return nullptr;
     const std::string file = FileOf(path, document, width, height);
     if (!FileExists(file)) return nullptr;
-    const Expected expected = ExpectedSize(document, width, height);
-    if (expected.known && expected.width == 0) return nullptr;  // asked for more than a raster may be
+    const std::optional<Expected> fit = ExpectedSize(document, width, height);
+    if (!fit) return nullptr;  // asked for more than a raster may be
+    const Expected& expected = *fit;
     // At worst a run per pixel of the largest raster the request can give: a longer file is not
     // read at all.
-    const std::size_t most = std::size_t{expected.width + 1} * (expected.height + 1) * kRunBytes + kHeaderBytes;
+    const std::size_t most =
+        std::size_t{expected.mostWidth + 1} * (expected.mostHeight + 1) * kRunBytes + kHeaderBytes;
     const auto bytes = ReadFile(file, most);
     const char* problem = nullptr;
     Header h;

@@ -39,13 +39,14 @@ void Put(std::string& out, std::size_t at, std::uint64_t v, int bytes) {
 // The real file for the picture, its header rewritten to claim w x h filled by one run: the
 // key is copied and the checksum made again, as anyone can.
 std::string Forged(const std::string& real, std::uint32_t w, std::uint32_t h) {
-    std::string bytes = real.substr(0, 40);
+    constexpr std::size_t kHeader = 32;  // magic, width, height, key, checksum of the runs
+    std::string bytes = real.substr(0, kHeader);
     bytes.append(8, '\0');
-    Put(bytes, 40, std::uint64_t{w} * h, 4);
-    Put(bytes, 44, 0xff1ec80a, 4);
+    Put(bytes, kHeader, std::uint64_t{w} * h, 4);
+    Put(bytes, kHeader + 4, 0xff1ec80a, 4);
     Put(bytes, 8, w, 4);
     Put(bytes, 12, h, 4);
-    Put(bytes, 32, RasterCache::Hash(std::string_view(bytes).substr(40), std::uint64_t{w} << 32 | h), 8);
+    Put(bytes, 24, RasterCache::Hash(std::string_view(bytes).substr(kHeader), std::uint64_t{w} << 32 | h), 8);
     return bytes;
 }
 
@@ -72,11 +73,13 @@ TEST(PictureCache, ARasterIsUsedOnlyAtTheSizeAskedFor) {
     const struct {
         const char* what;
         std::uint32_t w, h;
-    } cases[] = {{"far larger than asked", 4096, 4096}, {"one row more", 5, 5}, {"narrower", 4, 3}};
+    } cases[] = {{"far larger than asked", 4096, 4096}, {"one row more", 5, 5}, {"narrower", 3, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(engine::WriteFileAtomic(file, Forged(real, c.w, c.h)));
+        Lines lines;
         SDL_Surface* found = cache.Find("a.svg", kDocument, 5, 3);
+        EXPECT_FALSE(lines.Has("damaged")) << "the forged file does not check out at all";
         EXPECT_EQ(found, nullptr) << "a " << c.w << "x" << c.h << " raster for a 5x3 picture";
         SDL_FreeSurface(found);
         fs::remove(file + ".unreadable");
@@ -88,6 +91,27 @@ TEST(PictureCache, ARasterIsUsedOnlyAtTheSizeAskedFor) {
         ASSERT_NE(found, nullptr) << side;
         EXPECT_EQ(found->w, 5);
         EXPECT_EQ(found->h, 3);
+        SDL_FreeSurface(found);
+    }
+}
+
+// The rasteriser keeps a picture's proportions inside the size asked for: such rasters are the
+// ones to find again.
+TEST(PictureCache, ARasterFittedInsideTheSizeAskedForIsFoundAgain) {
+    testsupport::TempFolder folder;
+    const RasterCache cache(folder.path() + "/pictures");
+    const std::string wide = R"(<svg width="1080" height="168"><rect width="1080" height="168"/></svg>)";
+    const struct {
+        int askedW, askedH, w, h;
+    } cases[] = {{100, 100, 100, 16}, {1000, 10, 65, 10}, {320, 50, 320, 50}, {0, 0, 1080, 168}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.askedW) + "x" + std::to_string(c.askedH));
+        SDL_Surface* raster = Raster(c.w, c.h);
+        ASSERT_TRUE(cache.Store("wide.svg", wide, c.askedW, c.askedH, raster));
+        SDL_FreeSurface(raster);
+        SDL_Surface* found = cache.Find("wide.svg", wide, c.askedW, c.askedH);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->w, c.w);
         SDL_FreeSurface(found);
     }
 }

@@ -2,6 +2,8 @@
 // refused) must survive the next save of every kind, and the skipped save must say so.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -71,6 +73,21 @@ TEST(UnmovableSave, ADamagedFileGoesAsideWhenANameIsFreeAndTheNextSaveLands) {
     EXPECT_EQ(Slurp(file + ".unreadable"), "first");
     ASSERT_TRUE(engine::SaveOverReadable(file, "good", check)) << "a readable file is replaced";
     EXPECT_FALSE(fs::exists(file + ".unreadable-4"));
+}
+
+TEST(UnmovableSave, SomethingElseInASaveFilesPlaceIsKeptWithoutWaitingOnIt) {
+    testsupport::TempFolder folder;
+    const engine::SaveFileCheck check{64, [](const std::string&) { return true; }};
+    const std::string fifo = folder.path() + "/Highscore.sav";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Opened for reading as a file, a FIFO would wait for a writer for ever.
+    EXPECT_FALSE(engine::SaveOverReadable(fifo, "new", check));
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    const std::string dir = folder.path() + "/DataGame.xml";
+    fs::create_directory(dir);
+    std::ofstream(dir + "/inside") << "kept";
+    EXPECT_FALSE(engine::SaveOverReadable(dir, "new", check));
+    EXPECT_EQ(Slurp(dir + "/inside"), "kept");
 }
 
 }  // namespace

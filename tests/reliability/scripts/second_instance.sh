@@ -10,13 +10,14 @@ rm -rf "$work"
 mkdir -p "$work/data"
 fail() { echo "second_instance: $*" >&2; exit 1; }
 
-# The first app: a long script on one folder, the test waits until it owns it.
+# The first app: a long script on one folder; the test waits until it is under way (its log
+# is open in the folder).
 printf 'advance 3600\n' > "$work/long.txt"
 "$app" --headless --size 108x192 --seed 1 --data-dir "$work/data" --script "$work/long.txt" > "$work/first.log" 2>&1 &
 first=$!
 i=0
-until [ -e "$work/data/zumbalo.lock" ] && ! flock -n "$work/data/zumbalo.lock" true; do
-  i=$((i + 1)); [ $i -gt 300 ] && { kill -9 $first; fail "the first app never took the folder"; }
+until [ -s "$work/data/zumbalo.log" ]; do
+  i=$((i + 1)); [ $i -gt 300 ] && { kill -9 $first; fail "the first app never started"; }
   sleep 0.1
 done
 
