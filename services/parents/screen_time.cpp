@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/atomic_file.hpp"
@@ -32,6 +36,30 @@ std::string LedgerOnDisk(const engine::StoredSettings& store) {
         return store.GetString(parents::keys::kPlayLog);
     return (*it)["value"].get<std::string>();
 }
+
+// Held while the ledger is read from the file, added to and written back, so two copies of the
+// app saving at the same moment take turns instead of one writing over the other's time.
+class LedgerLock {
+  public:
+    explicit LedgerLock(const std::string& settingsFile) {
+        if (settingsFile.empty()) return;
+        fd_ = ::open((settingsFile + ".ledger-lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~LedgerLock() {
+        if (fd_ < 0) return;
+        ::flock(fd_, LOCK_UN);
+        ::close(fd_);
+    }
+    LedgerLock(const LedgerLock&) = delete;
+    LedgerLock& operator=(const LedgerLock&) = delete;
+
+  private:
+    int fd_ = -1;
+};
 
 }  // namespace
 
@@ -231,6 +259,7 @@ void ScreenTime::Save() {
     unsaved_ = 0;
     // Added to what the file holds, never written over it: two copies of the app on one data
     // folder each add their own time.
+    const LedgerLock lock(world().settings().filePath());
     parents::PlayLedger merged = parents::PlayLedger::Parse(LedgerOnDisk(world().settings()));
     merged.Merge(unsavedLedger_);
     merged.ForgetBefore(today_.AddDays(-kDaysKept));
