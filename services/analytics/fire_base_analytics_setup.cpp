@@ -39,7 +39,7 @@ void FireBaseAnalyticsSetup::InitializeFirebase() {
     listening_ = true;
     [[maybe_unused]] auto& app = sdk::FirebaseApp::DefaultInstance();
     // A grown-up's "off" in the parents' corner holds at every start.
-    if (::analytics::StatisticsEnabled(world().settings())) {
+    if (StatisticsToggleScript::Enabled(world().settings())) {
         DebugLog("Enabling data collection.");
         sdk::analytics::SetAnalyticsCollectionEnabled(true);
     } else {

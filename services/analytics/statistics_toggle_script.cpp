@@ -5,17 +5,13 @@
 #include "engine/core/world.hpp"
 #include "engine/sdk/firebase.hpp"
 
-namespace analytics {
-
-bool StatisticsEnabled(const engine::StoredSettings& store) { return store.GetInt(kStatisticsKey, 1) != 0; }
-
-}  // namespace analytics
+bool StatisticsToggleScript::Enabled(const engine::StoredSettings& store) { return store.GetInt(kStoredKey, 1) != 0; }
 
 void StatisticsToggleScript::Show() {
     engine::ui::Toggle* toggle = statisticsToggle.Get();
     if (!toggle) return;
     // Set without raising the change: showing the state changes nothing.
-    toggle->isOn = analytics::StatisticsEnabled(world().settings());
+    toggle->isOn = Enabled(world().settings());
     toggle->ApplyLayout();
 }
 
@@ -34,6 +30,6 @@ void StatisticsToggleScript::Bind() {
 void StatisticsToggleScript::ToggleValueChanged(engine::ui::Toggle* toggle) {
     if (!toggle) return;
     engine::log::Info("Usage statistics switched {}", toggle->isOn ? "on" : "off");
-    world().settings().SetInt(analytics::kStatisticsKey, toggle->isOn ? 1 : 0);
+    world().settings().SetInt(kStoredKey, toggle->isOn ? 1 : 0);
     engine::sdk::analytics::SetAnalyticsCollectionEnabled(toggle->isOn);
 }

@@ -10,15 +10,13 @@ namespace engine {
 class StoredSettings;
 }
 
-namespace analytics {
-inline constexpr const char* kStatisticsKey = "ParentsStatistics";
-// On unless a grown-up switched it off.
-bool StatisticsEnabled(const engine::StoredSettings& store);
-}  // namespace analytics
-
 class StatisticsToggleScript : public engine::Component {
   public:
     engine::Handle<engine::ui::Toggle> statisticsToggle;
+
+    static constexpr const char* kStoredKey = "ParentsStatistics";
+    // On unless a grown-up switched it off.
+    static bool Enabled(const engine::StoredSettings& store);
 
     void Start() override { Bind(); }
     // Shows the stored value again each time the corner opens.
