@@ -155,6 +155,7 @@ void RegisterParents() {
     Register<ParentalGate, engine::Component>("ParentalGate")
         .Field("question", &ParentalGate::question)
         .Field("entryText", &ParentalGate::entryText)
+        .Field("entryBox", &ParentalGate::entryBox)
         .Field("keypad", &ParentalGate::keypad)
         .Field("lockedNote", &ParentalGate::lockedNote)
         .Field("lockedText", &ParentalGate::lockedText)

@@ -117,6 +117,7 @@ void ParentalGate::ShowLock(bool on) {
     if (auto* keys = keypad.Get()) keys->SetActive(!on);
     if (auto* q = question.Get()) q->gameObject().SetActive(!on);
     if (auto* e = entryText.Get()) e->gameObject().SetActive(!on);
+    if (auto* box = entryBox.Get()) box->SetActive(!on);
     if (on) Update();
 }
 

@@ -26,6 +26,8 @@ class ParentalGate : public engine::Component {
     engine::Handle<engine::ui::Text> question;
     // The digits typed so far, with a mark for each still to come.
     engine::Handle<engine::ui::Text> entryText;
+    // The box around it; hidden with the keypad while locked.
+    engine::Handle<engine::GameObject> entryBox;
     // The keys (digits and "Borrar"); hidden while locked, with the question.
     engine::Handle<engine::GameObject> keypad;
     engine::Handle<engine::GameObject> lockedNote;
