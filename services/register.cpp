@@ -70,8 +70,6 @@ void RegisterAds() {
         .Property<bool>(
             "bannerShown", [](const AdsController& c) { return c.bannerShown(); }, nullptr)
         .Property<bool>(
-            "bannerRequested", [](const AdsController& c) { return c.bannerView != nullptr; }, nullptr)
-        .Property<bool>(
             "interstitialShowing", [](const AdsController& c) { return c.interstitialShowing(); }, nullptr)
         .Property<std::string>(
             "interstitialUnitId",

@@ -20,10 +20,11 @@ parents::GateLock& ParentalGate::Lock() const {
     return *lock_;
 }
 
-int ParentalGate::wrongInARow() const { return Lock().wrongInARow(); }
-int ParentalGate::locksInARow() const { return Lock().locksInARow(); }
-bool ParentalGate::locked() const { return Lock().Locked(Now()); }
-float ParentalGate::lockedFor() const { return static_cast<float>(Lock().LockedFor(Now())); }
+// A scene tool writes these of a gate in no world: it has no lock then.
+int ParentalGate::wrongInARow() const { return attached() ? Lock().wrongInARow() : 0; }
+int ParentalGate::locksInARow() const { return attached() ? Lock().locksInARow() : 0; }
+bool ParentalGate::locked() const { return attached() && Lock().Locked(Now()); }
+float ParentalGate::lockedFor() const { return attached() ? static_cast<float>(Lock().LockedFor(Now())) : 0.0f; }
 
 bool ParentalGate::waiting() const {
     return questionDue_ || (pauseUntil_ >= 0 && pauseUntil_ > world().time().unscaledTime);
