@@ -69,9 +69,9 @@ void ParentalGate::Erase() {
 }
 
 void ParentalGate::TypeRightAnswer() {
-    const std::string digits = std::to_string(current_.answer);
-    while (!typed_.empty() && isActiveAndEnabled()) Erase();
-    for (char c : digits) Type(c - '0');
+    if (!isActiveAndEnabled() || showingLock_ || waiting()) return;
+    typed_.clear();
+    for (char c : std::to_string(current_.answer)) Type(c - '0');
 }
 
 void ParentalGate::Check() {

@@ -96,6 +96,23 @@ TEST_F(ParentalGateTest, AWrongAnswerCountsOnceThenANewQuestionComes) {
     EXPECT_EQ(entry->text, "_ _ _");
 }
 
+TEST_F(ParentalGateTest, TheScriptsWayThroughKeepsTheGatesRules) {
+    gate->Open();
+    gate->Type(9);
+    gate->TypeRightAnswer();
+    EXPECT_EQ(passed, 1) << "what was typed before is replaced";
+    gate->Open();
+    TypeDigits(Wrong());
+    gate->TypeRightAnswer();
+    EXPECT_EQ(passed, 1) << "nothing passes in the pause after a wrong answer";
+    Run(gate->answerPause + 0.05);
+    WrongAnswer();
+    WrongAnswer();
+    ASSERT_TRUE(gate->locked());
+    gate->TypeRightAnswer();
+    EXPECT_EQ(passed, 1) << "nor through the lock";
+}
+
 TEST_F(ParentalGateTest, EveryOpeningAsksANewQuestion) {
     std::set<std::string> questions;
     for (int i = 0; i < 12; ++i) {
