@@ -14,12 +14,15 @@
 #include "services/analytics/firebase_cloud_message.hpp"
 #include "services/analytics/report_score_from_text.hpp"
 #include "services/analytics/report_title_from_text.hpp"
+#include "services/analytics/statistics_toggle_script.hpp"
+#include "services/parents/about_page.hpp"
 #include "services/parents/between_rounds.hpp"
 #include "services/parents/hold_to_open.hpp"
 #include "services/parents/parental_gate.hpp"
 #include "services/parents/parents_corner.hpp"
 #include "services/parents/screen_time.hpp"
 #include "services/parents/sound_switches.hpp"
+#include "services/parents/wide_arrangement.hpp"
 
 // The numbers scene data may give this field.
 ZB_ENUM_MEMBERS(engine::sdk::DependencyStatus, engine::sdk::DependencyStatus::Available,
@@ -127,6 +130,9 @@ void RegisterAnalytics() {
     Register<DataCollectionToggleScript, engine::Component>("DataCollectionToggleScript")
         .Field("DataCollectionToggle", &DataCollectionToggleScript::DataCollectionToggle)
         .Op("ToggleValueChanged", &DataCollectionToggleScript::ToggleValueChanged);
+    Register<StatisticsToggleScript, engine::Component>("StatisticsToggleScript")
+        .Field("statisticsToggle", &StatisticsToggleScript::statisticsToggle)
+        .Op("ToggleValueChanged", &StatisticsToggleScript::ToggleValueChanged);
     Register<ReportScoreFromText, engine::Component>("ReportScoreFromText")
         .Field("fireBaseEvent", &ReportScoreFromText::fireBaseEvent)
         .Field("scoreText", &ReportScoreFromText::scoreText)
@@ -146,8 +152,9 @@ void RegisterParents() {
         .Op("Release", &HoldToOpen::Release);
     Register<ParentalGate, engine::Component>("ParentalGate")
         .Field("question", &ParentalGate::question)
-        .Field("answers", &ParentalGate::answers)
-        .Field("answersGroup", &ParentalGate::answersGroup)
+        .Field("entryText", &ParentalGate::entryText)
+        .Field("entryBox", &ParentalGate::entryBox)
+        .Field("keypad", &ParentalGate::keypad)
         .Field("lockedNote", &ParentalGate::lockedNote)
         .Field("lockedText", &ParentalGate::lockedText)
         .Field("wrongAnswersToLock", &ParentalGate::wrongAnswersToLock)
@@ -157,15 +164,21 @@ void RegisterParents() {
         // Read-only views for automation scripts.
         .Property<int>(
             "wrongInARow", [](const ParentalGate& g) { return g.wrongInARow(); }, nullptr)
+        .Property<int>(
+            "locksInARow", [](const ParentalGate& g) { return g.locksInARow(); }, nullptr)
         .Property<bool>(
             "locked", [](const ParentalGate& g) { return g.locked(); }, nullptr)
         .Property<float>(
             "lockedFor", [](const ParentalGate& g) { return g.lockedFor(); }, nullptr)
         .Property<int>(
             "rightAnswer", [](const ParentalGate& g) { return g.rightAnswer(); }, nullptr)
+        .Property<std::string>(
+            "typed", [](const ParentalGate& g) { return g.typed(); }, nullptr)
         .Op("Open", &ParentalGate::Open)
         .Op("Close", &ParentalGate::Close)
-        .Op("Answer", &ParentalGate::Answer);
+        .Op("Type", &ParentalGate::Type)
+        .Op("Erase", &ParentalGate::Erase)
+        .Op("TypeRightAnswer", &ParentalGate::TypeRightAnswer);
     Register<ScreenTime, engine::Component>("ScreenTime")
         .Field("restScreen", &ScreenTime::restScreen)
         .Field("activities", &ScreenTime::activities)
@@ -214,6 +227,8 @@ void RegisterParents() {
         .Field("effectsToggle", &ParentsCorner::effectsToggle)
         .Field("eraseConfirm", &ParentsCorner::eraseConfirm)
         .Field("erasedNote", &ParentsCorner::erasedNote)
+        .Field("eraseFailedNote", &ParentsCorner::eraseFailedNote)
+        .Field("about", &ParentsCorner::about)
         .Field("gameDataFolders", &ParentsCorner::gameDataFolders)
         .Field("gameFiles", &ParentsCorner::gameFiles)
         .Field("gameSettingsKeys", &ParentsCorner::gameSettingsKeys)
@@ -229,8 +244,18 @@ void RegisterParents() {
         .Op("EffectsToggled", &ParentsCorner::EffectsToggled)
         .Op("AskErase", &ParentsCorner::AskErase)
         .Op("ConfirmErase", &ParentsCorner::ConfirmErase)
-        .Op("CancelErase", &ParentsCorner::CancelErase);
+        .Op("CancelErase", &ParentsCorner::CancelErase)
+        .Op("OpenAbout", &ParentsCorner::OpenAbout)
+        .Op("CloseAbout", &ParentsCorner::CloseAbout);
     Register<BetweenRounds, engine::Component>("BetweenRounds");
+    Register<AboutPage, engine::Component>("AboutPage").Field("versionText", &AboutPage::versionText);
+    Register<WideArrangement, engine::Component>("WideArrangement")
+        .Field("objects", &WideArrangement::objects)
+        .Field("widePositions", &WideArrangement::widePositions)
+        .Field("wideSizes", &WideArrangement::wideSizes)
+        .Field("wideScales", &WideArrangement::wideScales)
+        .Property<bool>(
+            "wide", [](const WideArrangement& w) { return w.wide(); }, nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/core/world.hpp"
 #include "engine/sdk/main_loop.hpp"
 #include "engine/sdk/offline_ads.hpp"
+#include "services/parents/parents_store.hpp"
 
 namespace ads = engine::sdk::ads;
 
@@ -79,7 +80,23 @@ void AdsController::HoldAds(const engine::Component& holder) {
 void AdsController::ReleaseAds(const engine::Component& holder) {
     if (std::erase_if(holders_, [&](const auto& h) { return h.Get() == &holder; }) == 0 || adsHeld()) return;
     engine::log::Info("ads may show again");
+    RequestPutOff();
     if (bannerView && bannerWanted_) bannerView->Show();
+}
+
+bool AdsController::PutOff(const char* what) {
+    if (!parents::DayUsedUp(world().settings(), world().wallClock().Now().date)) return false;
+    engine::log::Info("{} not requested: today's time is used up", what);
+    return true;
+}
+
+void AdsController::RequestPutOff() {
+    if (!(bannerPutOff_ || portraitPutOff_ || landscapePutOff_) ||
+        parents::DayUsedUp(world().settings(), world().wallClock().Now().date))
+        return;
+    if (bannerPutOff_) RequestBanner();
+    if (portraitPutOff_) RequestInterstitialPortrait();
+    if (landscapePutOff_) RequestInterstitialLandscape();
 }
 
 bool AdsController::adsHeld() const {
@@ -94,6 +111,8 @@ bool AdsController::HeldBack(const char* what) const {
 }
 
 void AdsController::RequestBanner() {
+    bannerPutOff_ = PutOff("banner");
+    if (bannerPutOff_) return;
     adUnitIdBanner = UseTestIds() ? InitializeTestBanner() : InitializeBanner();
     const auto& screen = world().screen();
     const auto size =
@@ -132,11 +151,15 @@ std::shared_ptr<ads::InterstitialAd> AdsController::MakeInterstitial(bool portra
 }
 
 void AdsController::RequestInterstitialPortrait() {
+    portraitPutOff_ = PutOff("portrait interstitial");
+    if (portraitPutOff_) return;
     if (interstitialP && !interstitialP->showing()) interstitialP->Destroy();
     interstitialP = MakeInterstitial(true);
 }
 
 void AdsController::RequestInterstitialLandscape() {
+    landscapePutOff_ = PutOff("landscape interstitial");
+    if (landscapePutOff_) return;
     if (interstitialL && !interstitialL->showing()) interstitialL->Destroy();
     interstitialL = MakeInterstitial(false);
 }

@@ -103,6 +103,11 @@ class AdsController : public engine::Component {
     // on a controller that is in no world.
     std::weak_ptr<engine::sdk::ads::OfflineAdNetwork> network_;
     bool HeldBack(const char* what) const;
+    // On a day whose time is used up nothing is requested; what was put off is requested once
+    // the ads may show again.
+    bool PutOff(const char* what);
+    void RequestPutOff();
+    bool bannerPutOff_ = false, portraitPutOff_ = false, landscapePutOff_ = false;
     mutable std::vector<engine::Handle<const engine::Component>> holders_;
     bool bannerWanted_ = true;
     std::shared_ptr<engine::sdk::ads::InterstitialAd> MakeInterstitial(bool portrait);

@@ -4,12 +4,19 @@
 #include "engine/core/world.hpp"
 #include "engine/sdk/firebase.hpp"
 
-void DataCollectionToggleScript::Bind() {
+void DataCollectionToggleScript::Show() {
     engine::ui::Toggle* toggle = DataCollectionToggle.Get();
-    if (!toggle || !world().device().networkReachable()) return;
-    // Set before listening, so showing the current state reports nothing.
+    if (!toggle) return;
+    // Set without raising the change, so showing the current state reports nothing.
     toggle->isOn = engine::sdk::crash::collectionEnabled();
     toggle->ApplyLayout();
+}
+
+void DataCollectionToggleScript::Bind() {
+    engine::ui::Toggle* toggle = DataCollectionToggle.Get();
+    if (!toggle || bound_) return;
+    Show();
+    bound_ = true;
     engine::Handle<DataCollectionToggleScript> self(this);
     engine::Handle<engine::ui::Toggle> target(toggle);
     toggle->onValueChanged.AddListener([self, target] {

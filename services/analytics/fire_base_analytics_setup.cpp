@@ -3,7 +3,9 @@
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/paths.hpp"
+#include "engine/core/world.hpp"
 #include "engine/sdk/main_loop.hpp"
+#include "services/analytics/statistics_toggle_script.hpp"
 
 namespace Zumbalo::Ovilo::Detail {
 
@@ -36,8 +38,14 @@ void FireBaseAnalyticsSetup::InitializeFirebase() {
     });
     listening_ = true;
     [[maybe_unused]] auto& app = sdk::FirebaseApp::DefaultInstance();
-    DebugLog("Enabling data collection.");
-    sdk::analytics::SetAnalyticsCollectionEnabled(true);
+    // A grown-up's "off" in the parents' corner holds at every start.
+    if (StatisticsToggleScript::Enabled(world().settings())) {
+        DebugLog("Enabling data collection.");
+        sdk::analytics::SetAnalyticsCollectionEnabled(true);
+    } else {
+        DebugLog("Data collection stays off: usage statistics are switched off.");
+        sdk::analytics::SetAnalyticsCollectionEnabled(false);
+    }
     DebugLog("Set user properties.");
     sdk::analytics::SetUserProperty(sdk::analytics::kUserPropertySignUpMethod, "Google");
     sdk::analytics::SetUserId("uber_user_510");

@@ -11,9 +11,10 @@ void FireBaseEvent::FindSetup() {
     if (!setup) setup = world().FindObjectOfType<FireBaseAnalyticsSetup>();
 }
 
-// Events are dropped, not queued, while offline or before the SDK is up.
+// Events are dropped, not queued, while offline, before the SDK is up, or while a grown-up has
+// usage statistics switched off.
 bool FireBaseEvent::CanReport() const {
-    if (!world().device().networkReachable()) return false;
+    if (!world().device().networkReachable() || !engine::sdk::analytics::analyticsCollectionEnabled()) return false;
     const FireBaseAnalyticsSetup* s = setup.Get();
     return s && s->FirebaseInitialized();
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The question of the parental gate: a number written in Spanish words, or a product of two
-// numbers in words, whose answer is tapped among a few two-digit buttons. A grown-up reads it
-// at a glance; a child who cannot read yet can only guess.
+// numbers in words, whose three-digit answer is typed on a keypad. A grown-up reads it at a
+// glance; a child who cannot read yet can only guess, and three random digits are right one time
+// in a thousand.
 #include <string>
-#include <vector>
 
 namespace engine {
 class Random;
@@ -11,20 +11,19 @@ class Random;
 
 namespace parents {
 
-// 0 to 99 as a grown-up reads it: "dieciséis", "veintidós", "treinta y uno". Empty outside.
+// 0 to 999 as a grown-up reads it: "dieciséis", "ciento uno", "cuatrocientos setenta y dos".
+// Empty outside.
 std::string SpanishNumber(int n);
+
+inline constexpr int kAnswerDigits = 3;
 
 struct GateQuestion {
     std::string text;
-    int answer = 0;
-    // The other buttons: two-digit numbers that differ from each other and from the answer,
-    // chosen to look like it (its digits turned round, its neighbours in tens and units).
-    std::vector<int> wrong;
+    int answer = 0;  // 100 to 999
     // The factors of a product question; 0 for a number question.
     int left = 0, right = 0;
 };
 
-// A new question with `choices` buttons in all (at least 2, at most 8).
-GateQuestion MakeGateQuestion(engine::Random& random, int choices);
+GateQuestion MakeGateQuestion(engine::Random& random);
 
 }  // namespace parents

@@ -1,37 +1,33 @@
 #include "services/parents/parental_gate.hpp"
 
-#include <algorithm>
 #include <cmath>
-#include <numeric>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
-#include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/widgets.hpp"
 #include "services/ads/ads_controller.hpp"
+#include "services/parents/gate_lock.hpp"
 
-namespace {
+ParentalGate::ParentalGate() = default;
+ParentalGate::~ParentalGate() = default;
 
-void SetText(engine::GameObject* o, const std::string& text) {
-    if (!o) return;
-    if (auto* t = o->GetComponentInChildren<engine::ui::Text>(true)) t->text = text;
+// The wall clock, not the frame clock: the lock's end is kept across restarts.
+double ParentalGate::Now() const { return parents::WallSeconds(world().wallClock().Now()); }
+
+parents::GateLock& ParentalGate::Lock() const {
+    if (!lock_) lock_ = std::make_unique<parents::GateLock>(world().settings(), wrongAnswersToLock, lockSeconds);
+    return *lock_;
 }
 
-}  // namespace
+// A scene tool writes these of a gate in no world: it has no lock then.
+int ParentalGate::wrongInARow() const { return attached() ? Lock().wrongInARow() : 0; }
+int ParentalGate::locksInARow() const { return attached() ? Lock().locksInARow() : 0; }
+bool ParentalGate::locked() const { return attached() && Lock().Locked(Now()); }
+float ParentalGate::lockedFor() const { return attached() ? static_cast<float>(Lock().LockedFor(Now())) : 0.0f; }
 
-// Unscaled: a paused game must not stretch the lock.
-double ParentalGate::Now() const { return world().time().unscaledTime; }
-
-bool ParentalGate::locked() const { return lockedUntil_ >= 0 && lockedUntil_ > Now(); }
-
-float ParentalGate::lockedFor() const { return locked() ? static_cast<float>(lockedUntil_ - Now()) : 0.0f; }
-
-bool ParentalGate::waiting() const { return questionDue_ || (pauseUntil_ >= 0 && pauseUntil_ > Now()); }
-
-void ParentalGate::Awake() {
-    slots_.clear();
-    for (const auto& a : answers) slots_.push_back(a ? a->transform().anchoredPosition() : engine::Vec2{});
+bool ParentalGate::waiting() const {
+    return questionDue_ || (pauseUntil_ >= 0 && pauseUntil_ > world().time().unscaledTime);
 }
 
 void ParentalGate::OnEnable() {
@@ -42,6 +38,7 @@ void ParentalGate::OnDisable() {
     // A question left half answered is not kept: the next opening deals a new one.
     questionDue_ = false;
     pauseUntil_ = -1;
+    typed_.clear();
     if (auto* ads = world().FindObjectOfType<AdsController>()) ads->ReleaseAds(*this);
 }
 
@@ -57,76 +54,95 @@ void ParentalGate::Open() {
 
 void ParentalGate::Close() { gameObject().SetActive(false); }
 
-void ParentalGate::Answer(int button) {
-    if (!isActiveAndEnabled() || locked() || waiting()) return;
-    if (button < 0 || button >= static_cast<int>(answers.size())) return;
-    if (button == 0) {
-        wrongInARow_ = 0;
+void ParentalGate::Type(int digit) {
+    if (!isActiveAndEnabled() || showingLock_ || waiting()) return;
+    if (digit < 0 || digit > 9 || static_cast<int>(typed_.size()) >= parents::kAnswerDigits) return;
+    typed_ += static_cast<char>('0' + digit);
+    ShowEntry();
+    if (static_cast<int>(typed_.size()) == parents::kAnswerDigits) Check();
+}
+
+void ParentalGate::Erase() {
+    if (!isActiveAndEnabled() || showingLock_ || waiting() || typed_.empty()) return;
+    typed_.pop_back();
+    ShowEntry();
+}
+
+void ParentalGate::TypeRightAnswer() {
+    if (!isActiveAndEnabled() || showingLock_ || waiting()) return;
+    typed_.clear();
+    for (char c : std::to_string(current_.answer)) Type(c - '0');
+}
+
+void ParentalGate::Check() {
+    if (std::to_string(current_.answer) == typed_) {
+        Lock().Right();
         engine::log::Info("parental gate passed");
         // What opens takes over before the gate goes, so nothing under them shows in between.
         onPassed.Invoke();
         Close();
         return;
     }
-    ++wrongInARow_;
-    if (wrongInARow_ >= wrongAnswersToLock) {
-        engine::log::Info("parental gate locked for {} s after {} wrong answers in a row", lockSeconds, wrongInARow_);
-        wrongInARow_ = 0;
-        lockedUntil_ = Now() + lockSeconds;
+    if (Lock().Wrong(Now())) {
+        typed_.clear();
         ShowLock(true);
         return;
     }
-    engine::log::Info("parental gate: wrong answer, {} in a row", wrongInARow_);
-    pauseUntil_ = Now() + answerPause;
+    engine::log::Info("parental gate: wrong answer, {} in a row", wrongInARow());
+    pauseUntil_ = world().time().unscaledTime + answerPause;
     questionDue_ = true;
-    if (auto* group = answersGroup ? answersGroup->GetComponent<engine::ui::CanvasGroup>() : nullptr)
-        group->interactable = false;
+    SetKeysInteractable(false);
 }
 
 void ParentalGate::Update() {
     if (showingLock_) {
         if (locked()) {
-            if (auto* t = lockedText.Get())
-                t->text = "Demasiados intentos.\nEspera " + std::to_string(static_cast<int>(std::ceil(lockedFor()))) +
-                          " segundos.";
+            if (auto* t = lockedText.Get()) {
+                const int seconds = static_cast<int>(std::ceil(lockedFor()));
+                const std::string wait = seconds > 90 ? std::to_string((seconds + 59) / 60) + " minutos"
+                                                      : std::to_string(seconds) + " segundos";
+                t->text = "Demasiados intentos.\nEspera " + wait + ".";
+            }
             return;
         }
         ShowLock(false);
         NewQuestion();
         return;
     }
-    if (questionDue_ && pauseUntil_ <= Now()) NewQuestion();
+    if (questionDue_ && pauseUntil_ <= world().time().unscaledTime) NewQuestion();
 }
 
 void ParentalGate::ShowLock(bool on) {
     showingLock_ = on;
     if (auto* note = lockedNote.Get()) note->SetActive(on);
-    if (auto* group = answersGroup.Get()) group->SetActive(!on);
+    if (auto* keys = keypad.Get()) keys->SetActive(!on);
     if (auto* q = question.Get()) q->gameObject().SetActive(!on);
+    if (auto* e = entryText.Get()) e->gameObject().SetActive(!on);
+    if (auto* box = entryBox.Get()) box->SetActive(!on);
     if (on) Update();
 }
 
+void ParentalGate::SetKeysInteractable(bool on) {
+    if (auto* group = keypad ? keypad->GetComponent<engine::ui::CanvasGroup>() : nullptr) group->interactable = on;
+}
+
+void ParentalGate::ShowEntry() {
+    auto* t = entryText.Get();
+    if (!t) return;
+    std::string shown;
+    for (int i = 0; i < parents::kAnswerDigits; ++i) {
+        if (i) shown += ' ';
+        shown += i < static_cast<int>(typed_.size()) ? typed_[static_cast<std::size_t>(i)] : '_';
+    }
+    t->text = shown;
+}
+
 void ParentalGate::NewQuestion() {
-    const int buttons = static_cast<int>(answers.size());
-    current_ = parents::MakeGateQuestion(world().random(), std::max(buttons, 2));
+    current_ = parents::MakeGateQuestion(world().random());
     questionDue_ = false;
     pauseUntil_ = -1;
+    typed_.clear();
     if (auto* q = question.Get()) q->text = current_.text;
-    // Deal the places: the right button must not always stand in the same one.
-    std::vector<int> order(static_cast<std::size_t>(buttons));
-    std::iota(order.begin(), order.end(), 0);
-    for (int i = buttons - 1; i > 0; --i)
-        std::swap(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(world().random().Range(0, i + 1))]);
-    for (int i = 0; i < buttons; ++i) {
-        engine::GameObject* a = answers[static_cast<std::size_t>(i)].Get();
-        if (!a) continue;
-        if (static_cast<std::size_t>(order[static_cast<std::size_t>(i)]) < slots_.size())
-            a->transform().SetAnchoredPosition(slots_[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])]);
-        // More buttons than a question has numbers for: the extra ones stay out of the way.
-        const bool used = i == 0 || static_cast<std::size_t>(i - 1) < current_.wrong.size();
-        a->SetActive(used);
-        if (used) SetText(a, std::to_string(i == 0 ? current_.answer : current_.wrong[static_cast<std::size_t>(i - 1)]));
-    }
-    if (auto* group = answersGroup ? answersGroup->GetComponent<engine::ui::CanvasGroup>() : nullptr)
-        group->interactable = true;
+    ShowEntry();
+    SetKeysInteractable(true);
 }

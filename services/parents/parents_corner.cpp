@@ -46,13 +46,26 @@ void ParentsCorner::Back() {
         CancelErase();
         return;
     }
+    if (about && about->activeSelf()) {
+        CloseAbout();
+        return;
+    }
     Close();
 }
+
+void ParentsCorner::OpenAbout() {
+    if (!isActiveAndEnabled() || (eraseConfirm && eraseConfirm->activeSelf())) return;
+    SetActive(about, true);
+}
+
+void ParentsCorner::CloseAbout() { SetActive(about, false); }
 
 void ParentsCorner::OnEnable() {
     if (auto* ads = world().FindObjectOfType<AdsController>()) ads->HoldAds(*this);
     SetActive(eraseConfirm, false);
     SetActive(erasedNote, false);
+    SetActive(eraseFailedNote, false);
+    SetActive(about, false);
     openedAt_ = world().time().unscaledTime;
     if (auto* group = controls.Get()) group->interactable = false;
     if (auto* s = sound.Get()) {
@@ -119,6 +132,7 @@ void ParentsCorner::EffectsToggled() {
 
 void ParentsCorner::AskErase() {
     SetActive(erasedNote, false);
+    SetActive(eraseFailedNote, false);
     SetActive(eraseConfirm, true);
 }
 
@@ -127,7 +141,8 @@ void ParentsCorner::CancelErase() { SetActive(eraseConfirm, false); }
 void ParentsCorner::ConfirmErase() {
     if (!eraseConfirm || !eraseConfirm->activeInHierarchy()) return;
     SetActive(eraseConfirm, false);
-    parents::EraseGameProgress(engine::paths::DataFolder(), {gameDataFolders, gameFiles, gameSettingsKeys},
-                               world().settings());
-    SetActive(erasedNote, true);
+    const bool erased = parents::EraseGameProgress(engine::paths::DataFolder(),
+                                                   {gameDataFolders, gameFiles, gameSettingsKeys}, world().settings());
+    SetActive(erasedNote, erased);
+    SetActive(eraseFailedNote, !erased);
 }

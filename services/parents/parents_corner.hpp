@@ -1,7 +1,8 @@
 #pragma once
 // The parents' corner, behind the parental gate: the daily screen-time limit and today's and
 // this week's figures, extra time or no limit for the day, the app's music and effects, erasing
-// the games' progress, and the crash-report switch (its own component on the same object).
+// the games' progress, the crash-report and usage-statistics switches (components of their own on
+// the same object) and the About page.
 // Every change is kept at once. While the corner shows, no ad does.
 #include <string>
 #include <vector>
@@ -34,6 +35,10 @@ class ParentsCorner : public engine::Component {
     engine::Handle<engine::ui::Toggle> effectsToggle;
     engine::Handle<engine::GameObject> eraseConfirm;
     engine::Handle<engine::GameObject> erasedNote;
+    // Shown instead when something could not be erased.
+    engine::Handle<engine::GameObject> eraseFailedNote;
+    // The version, the licences and what the app keeps and sends; over the corner.
+    engine::Handle<engine::GameObject> about;
     // Where the games keep their progress: their data folders by scene name, the files they
     // once shared at the top of the data folder, their stored-settings keys.
     std::vector<std::string> gameDataFolders;
@@ -46,7 +51,7 @@ class ParentsCorner : public engine::Component {
 
     void Open();
     void Close();
-    // The back key: the confirmation first, then the corner.
+    // The back key: the confirmation or the About page first, then the corner.
     void Back();
     void ChooseLimit(int minutes);
     void AddQuarterHour();
@@ -57,6 +62,8 @@ class ParentsCorner : public engine::Component {
     void AskErase();
     void ConfirmErase();
     void CancelErase();
+    void OpenAbout();
+    void CloseAbout();
 
     void OnEnable() override;
     void OnDisable() override;

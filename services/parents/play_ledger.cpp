@@ -42,6 +42,25 @@ double PlayLedger::SecondsInWeekOf(const engine::Date& today) const {
 
 void PlayLedger::ForgetBefore(const engine::Date& day) { days_.erase(days_.begin(), days_.lower_bound(day)); }
 
+void PlayLedger::Merge(const PlayLedger& other) {
+    for (const auto& [day, seconds] : other.days_) {
+        double& mine = days_[day];
+        mine = std::min(mine + seconds, kMostSecondsInADay);
+    }
+}
+
+PlayLedger PlayLedger::Fractions() const {
+    PlayLedger out;
+    for (const auto& [day, seconds] : days_)
+        if (const double f = seconds - std::floor(seconds); f > 0) out.days_[day] = f;
+    return out;
+}
+
+std::optional<engine::Date> PlayLedger::NewestDay() const {
+    if (days_.empty()) return std::nullopt;
+    return days_.rbegin()->first;
+}
+
 std::string PlayLedger::Serialize() const {
     std::string out;
     for (auto it = days_.rbegin(); it != days_.rend(); ++it) {

@@ -1,6 +1,7 @@
 #pragma once
 // How long the app was used on each local day, for the day's limit and the week's figure.
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,12 @@ public:
     double SecondsInWeekOf(const engine::Date& today) const;
     // Drops the days before `day`: only the current week is ever shown.
     void ForgetBefore(const engine::Date& day);
+    // Adds another ledger's seconds day by day: what another run counted is added, not replaced.
+    void Merge(const PlayLedger& other);
+    // What Serialize leaves out of each day: the part of a second not yet written.
+    PlayLedger Fractions() const;
+    // The newest day with any time; nothing for an empty ledger.
+    std::optional<engine::Date> NewestDay() const;
 
     // "2024-05-01=930;2024-04-30=1200": whole seconds per day, the newest first.
     std::string Serialize() const;

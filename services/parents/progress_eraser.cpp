@@ -16,11 +16,37 @@ bool PlainName(const std::string& name) {
            name.find('\\') == std::string::npos;
 }
 
+bool IsLink(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_symlink(fs::symlink_status(path, ec));
+}
+
+// A link where a game's folder or file should be may lead anywhere, out of the data folder too:
+// the link itself goes, never what it leads to.
+bool RemoveLink(const fs::path& path) {
+    std::error_code ec;
+    fs::remove(path, ec);
+    if (ec) {
+        engine::log::Error("could not delete the link {}: {}", path.string(), ec.message());
+        return false;
+    }
+    engine::log::Info("{} was a link; the link was deleted, not what it leads to", path.string());
+    return true;
+}
+
 bool EmptyFolder(const fs::path& folder) {
     std::error_code ec;
+    if (IsLink(folder)) {
+        if (!RemoveLink(folder)) return false;
+        // The folder stays, as a real one the game can save into again.
+        fs::create_directory(folder, ec);
+        if (ec) engine::log::Error("could not make {} again: {}", folder.string(), ec.message());
+        return true;
+    }
     if (!fs::is_directory(folder, ec)) return true;
     bool ok = true;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        // remove_all takes a link inside away without following it.
         std::error_code removeError;
         fs::remove_all(it->path(), removeError);
         if (removeError) {
@@ -58,6 +84,10 @@ bool EraseGameProgress(const std::string& dataFolder, const GameProgressPlaces& 
         }
         std::error_code ec;
         const fs::path path = data / name;
+        if (IsLink(path)) {
+            ok = RemoveLink(path) && ok;
+            continue;
+        }
         if (fs::is_directory(path, ec)) continue;  // not a file the games wrote
         fs::remove(path, ec);
         if (ec) {

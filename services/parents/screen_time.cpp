@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/atomic_file.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
@@ -16,14 +23,69 @@ namespace {
 // Only this week is ever shown; a little more is kept so a clock set back a few days still adds up.
 constexpr int kDaysKept = 14;
 
+// The ledger as the settings file holds it now: another copy of the app on the same data folder
+// may have added to it since this one read the file. Falls back on the store's own value.
+std::string LedgerOnDisk(const engine::StoredSettings& store) {
+    const auto text = store.filePath().empty() ? std::nullopt : engine::ReadFile(store.filePath(), 4u << 20);
+    if (!text) return store.GetString(parents::keys::kPlayLog);
+    const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    if (!doc.is_object()) return store.GetString(parents::keys::kPlayLog);
+    const auto it = doc.find(parents::keys::kPlayLog);
+    if (it == doc.end()) return {};
+    if (!it->is_object() || !it->contains("value") || !(*it)["value"].is_string())
+        return store.GetString(parents::keys::kPlayLog);
+    return (*it)["value"].get<std::string>();
+}
+
+// Held while the ledger is read from the file, added to and written back, so two copies of the
+// app saving at the same moment take turns instead of one writing over the other's time.
+class LedgerLock {
+  public:
+    explicit LedgerLock(const std::string& settingsFile) {
+        if (settingsFile.empty()) return;
+        fd_ = ::open((settingsFile + ".ledger-lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~LedgerLock() {
+        if (fd_ < 0) return;
+        ::flock(fd_, LOCK_UN);
+        ::close(fd_);
+    }
+    LedgerLock(const LedgerLock&) = delete;
+    LedgerLock& operator=(const LedgerLock&) = delete;
+
+  private:
+    int fd_ = -1;
+};
+
 }  // namespace
 
 ScreenTime::~ScreenTime() {
     if (unsaved_ > 0) Save();
 }
 
+engine::LocalTime ScreenTime::Now() const {
+    engine::LocalTime now = world().wallClock().Now();
+    if (started_ && now.date < today_) now.date = today_;
+    return now;
+}
+
+void ScreenTime::SeeDay(const engine::Date& day) {
+    const std::string text = day.ToString();
+    if (world().settings().GetString(parents::keys::kLatestDay) != text)
+        world().settings().SetString(parents::keys::kLatestDay, text);
+}
+
 void ScreenTime::Start() {
-    today_ = world().wallClock().Now().date;
+    const engine::Date wallDay = world().wallClock().Now().date;
+    today_ = parents::EffectiveDay(world().settings(), wallDay);
+    if (today_ != wallDay)
+        engine::log::Info("screen time: the clock says {}, a day before the latest seen; {} it stays",
+                          wallDay.ToString(), today_.ToString());
+    SeeDay(today_);
     ledger_ = parents::PlayLedger::Parse(world().settings().GetString(parents::keys::kPlayLog));
     limit_ = parents::DailyLimit::Load(world().settings(), today_);
     if (auto* rest = restScreen.Get()) rest->SetActive(false);
@@ -40,13 +102,14 @@ void ScreenTime::OnEnable() {
 }
 
 void ScreenTime::Update() {
-    const engine::LocalTime now = world().wallClock().Now();
+    const engine::LocalTime now = Now();
     if (now.date != today_) {
         // The part of this frame before midnight still belongs to the old day.
         Count();
         Save();
         engine::log::Info("screen time: a new day, {}", now.date.ToString());
         today_ = now.date;
+        SeeDay(today_);
         limit_ = parents::DailyLimit::Load(world().settings(), today_);
     } else {
         Count();
@@ -65,7 +128,9 @@ void ScreenTime::Count() {
     // Time in the background is not time played.
     if (state_ == State::Resting || ParentsScreenShown() || world().device().inBackground()) return;
     const double dt = world().time().unscaledDeltaTime;
-    ledger_.Add(world().wallClock().Now(), dt);
+    const engine::LocalTime now = Now();
+    ledger_.Add(now, dt);
+    unsavedLedger_.Add(now, dt);
     unsaved_ += dt;
     if (unsaved_ >= saveEvery) Save();
 }
@@ -97,6 +162,7 @@ void ScreenTime::Decide() {
             if (!reached) return;
             state_ = State::WindingDown;
             finishedSince_ = -1;
+            seenBetween_.clear();
             engine::log::Info("screen time: today's {} minutes are used up; what is under way finishes first",
                               limit_.minutes + limit_.extraMinutes);
             HoldAds(true);
@@ -144,6 +210,14 @@ bool ScreenTime::UnderWay() {
         bool between = false;
         for (const auto& root : scene->roots())
             if (root->GetComponentInChildren<BetweenRounds>()) between = true;
+        if (between) {
+            seenBetween_.insert(scene->name());
+        } else if (seenBetween_.count(scene->name())) {
+            // The round that was under way has ended: the next one is not let start.
+            engine::log::Info("screen time: a new round of {} after the limit; the rest comes instead", scene->name());
+            finishedSince_ = -1;
+            return false;
+        }
         playing = playing || !between;
     }
     if (games.empty() || playing) {
@@ -192,8 +266,16 @@ void ScreenTime::HoldAds(bool hold) {
 
 void ScreenTime::Save() {
     unsaved_ = 0;
-    ledger_.ForgetBefore(today_.AddDays(-kDaysKept));
-    const std::string text = ledger_.Serialize();
+    // Added to what the file holds, never written over it: two copies of the app on one data
+    // folder each add their own time.
+    const LedgerLock lock(world().settings().filePath());
+    parents::PlayLedger merged = parents::PlayLedger::Parse(LedgerOnDisk(world().settings()));
+    merged.Merge(unsavedLedger_);
+    merged.ForgetBefore(today_.AddDays(-kDaysKept));
+    // The parts of a second not written yet wait for the next save.
+    unsavedLedger_ = merged.Fractions();
+    ledger_ = merged;
+    const std::string text = merged.Serialize();
     if (world().settings().GetString(parents::keys::kPlayLog) != text)
         world().settings().SetString(parents::keys::kPlayLog, text);
 }

@@ -2,8 +2,10 @@
 // The daily screen-time limit. Counts the time the app runs, day by day on the local calendar,
 // and keeps the figures in the stored settings so they survive a restart. When the day's time
 // is used up it lets what is under way finish (a video to its end, a game to its end or until
-// the child leaves it), then shows the rest screen until the next day or until a grown-up, past
-// the parental gate, grants more time or lifts the limit for the day.
+// the child leaves it; a new round after that is not let start), then shows the rest screen until
+// the next day or until a grown-up, past the parental gate, grants more time or lifts the limit
+// for the day. A clock set back counts as the latest day already seen.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,9 @@ class ScreenTime : public engine::Component {
     const engine::Date& today() const { return today_; }
 
   private:
+    // The wall clock's moment, on the latest day seen when the clock says an earlier one.
+    engine::LocalTime Now() const;
+    void SeeDay(const engine::Date& day);
     void Count();
     void Decide();
     bool UnderWay();
@@ -71,9 +76,13 @@ class ScreenTime : public engine::Component {
     bool started_ = false;
     State state_ = State::Free;
     parents::PlayLedger ledger_;
+    // Counted since the last save, added to what the file then holds.
+    parents::PlayLedger unsavedLedger_;
     parents::DailyLimit limit_;
     engine::Date today_;
     double unsaved_ = 0;
     std::uint64_t backgroundToken_ = 0;
     double finishedSince_ = -1;  // unscaled time a game was first seen finished while winding down
+    // Games seen between rounds while winding down: when one starts a round again, the rest comes.
+    std::set<std::string> seenBetween_;
 };

@@ -8,6 +8,7 @@
 #include "services/analytics/firebase_cloud_message.hpp"
 #include "services/analytics/report_score_from_text.hpp"
 #include "services/analytics/report_title_from_text.hpp"
+#include "services/analytics/statistics_toggle_script.hpp"
 #include "tests/services/services_fixture.hpp"
 
 using namespace zbtest;
@@ -253,6 +254,55 @@ TEST_F(AnalyticsTest, ToggleShowsAndSwitchesCrashCollection) {
     auto* again = make();
     Run(0.05);
     EXPECT_FALSE(again->isOn);
+}
+
+TEST_F(AnalyticsTest, TheCrashSwitchIsShownKeptAndAppliedOffline) {
+    sdk::crash::Install(dataFolder);
+    world->device().SetNetworkReachable(false);
+    auto* o = world->CreateObject("Toggle", nullptr, nullptr, false);
+    auto* toggle = o->AddComponent<engine::ui::Toggle>();
+    o->AddComponent<DataCollectionToggleScript>()->DataCollectionToggle = toggle;
+    world->Birth(*o);
+    Run(0.05);
+    toggle->SetIsOn(false);
+    EXPECT_FALSE(sdk::crash::collectionEnabled()) << "no network needed to switch it off";
+
+    sdk::crash::Uninstall();
+    sdk::crash::Install(dataFolder);  // next start, still offline
+    auto* o2 = world->CreateObject("Toggle2", nullptr, nullptr, false);
+    auto* again = o2->AddComponent<engine::ui::Toggle>();
+    o2->AddComponent<DataCollectionToggleScript>()->DataCollectionToggle = again;
+    world->Birth(*o2);
+    Run(0.05);
+    EXPECT_FALSE(again->isOn) << "the kept value is shown, not the widget's default";
+}
+
+TEST_F(AnalyticsTest, StatisticsOffWritesNoEventNowOrAfterARestart) {
+    MakeSetup();
+    auto* event = MakeEvent("video_started", "title");
+    auto* o = world->CreateObject("Stats", nullptr, nullptr, false);
+    auto* toggle = o->AddComponent<engine::ui::Toggle>();
+    o->AddComponent<StatisticsToggleScript>()->statisticsToggle = toggle;
+    world->Birth(*o);
+    Run(0.1);
+    EXPECT_TRUE(toggle->isOn) << "on until a grown-up says otherwise";
+    toggle->SetIsOn(false);
+    event->LogFireBaseStringEvent("La vaca Lola");
+    EXPECT_TRUE(Events().empty());
+    EXPECT_EQ(event->reportedCount(), 0);
+
+    // The next start switches collection on by itself; the stored "off" holds.
+    sdk::analytics::SetAnalyticsCollectionEnabled(true);
+    MakeSetup();
+    auto* later = MakeEvent("video_started", "title");
+    Run(0.1);
+    EXPECT_TRUE(Logged("Data collection stays off: usage statistics are switched off."));
+    later->LogFireBaseStringEvent("La vaca Lola");
+    EXPECT_TRUE(Events().empty());
+
+    toggle->SetIsOn(true);
+    later->LogFireBaseStringEvent("La vaca Lola");
+    EXPECT_EQ(Events().size(), 1u);
 }
 
 TEST(ReportScoreTest, ShownNumbersParseWhateverTheGrouping) {

@@ -35,7 +35,6 @@ TEST(SpanishNumber, WordsAsAGrownUpReadsThem) {
                          Case{90, "noventa"},      Case{99, "noventa y nueve"}})
         EXPECT_EQ(SpanishNumber(c.n), c.words) << c.n;
     EXPECT_EQ(SpanishNumber(-1), "");
-    EXPECT_EQ(SpanishNumber(100), "");
 }
 
 TEST(SpanishNumber, EveryNumberFrom11To99HasItsOwnWellFormedWords) {
@@ -53,57 +52,58 @@ TEST(SpanishNumber, EveryNumberFrom11To99HasItsOwnWellFormedWords) {
     EXPECT_EQ(accented, (std::set<int>{16, 22, 23, 26})) << "the written accents fall on these four only";
 }
 
+TEST(SpanishNumber, HundredsAsAGrownUpReadsThem) {
+    struct Case {
+        int n;
+        const char* words;
+    };
+    for (const Case c : {Case{100, "cien"}, Case{101, "ciento uno"}, Case{116, "ciento dieciséis"},
+                         Case{199, "ciento noventa y nueve"}, Case{200, "doscientos"},
+                         Case{222, "doscientos veintidós"}, Case{315, "trescientos quince"},
+                         Case{472, "cuatrocientos setenta y dos"}, Case{500, "quinientos"},
+                         Case{521, "quinientos veintiuno"}, Case{640, "seiscientos cuarenta"},
+                         Case{707, "setecientos siete"}, Case{830, "ochocientos treinta"},
+                         Case{999, "novecientos noventa y nueve"}})
+        EXPECT_EQ(SpanishNumber(c.n), c.words) << c.n;
+    EXPECT_EQ(SpanishNumber(1000), "");
+    std::set<std::string> seen;
+    for (int n = 0; n <= 999; ++n) EXPECT_TRUE(seen.insert(SpanishNumber(n)).second) << n;
+}
+
 // The number a question's text asks for, read back from its words.
 int AskedFor(const GateQuestion& q) {
-    const std::string byWords = "Para continuar, toca el número ";
+    const std::string byWords = "Para continuar, escribe el número ";
     if (q.text.rfind(byWords, 0) == 0) {
-        for (int n = 0; n <= 99; ++n)
+        for (int n = 0; n <= 999; ++n)
             if (q.text == byWords + SpanishNumber(n)) return n;
         return -1;
     }
-    for (int a = 0; a <= 9; ++a)
+    for (int a = 0; a <= 99; ++a)
         for (int b = 0; b <= 9; ++b)
-            if (q.text == "Para continuar, toca el resultado de " + SpanishNumber(a) + " por " + SpanishNumber(b))
+            if (q.text == "Para continuar, escribe el resultado de " + SpanishNumber(a) + " por " + SpanishNumber(b))
                 return a * b;
     return -1;
 }
 
-TEST(GateQuestion, AnswersAreTheAskedNumberAndDistinctTwoDigitLookAlikes) {
+TEST(GateQuestion, TheAnswerIsTheAskedThreeDigitNumberAndChangesEachTime) {
     engine::Random random(7);
-    int byWords = 0, products = 0, reversals = 0;
-    std::set<int> targets;
+    int byWords = 0, products = 0, repeats = 0;
+    std::set<int> answers;
+    int last = -1;
     for (int i = 0; i < 2000; ++i) {
-        const GateQuestion q = MakeGateQuestion(random, 4);
+        const GateQuestion q = MakeGateQuestion(random);
         SCOPED_TRACE(q.text);
         EXPECT_EQ(AskedFor(q), q.answer);
+        EXPECT_TRUE(q.answer >= 100 && q.answer <= 999) << "three digits to type";
         (q.left ? products : byWords) += 1;
-        targets.insert(q.answer);
-        ASSERT_EQ(q.wrong.size(), 3u);
-        std::set<int> all(q.wrong.begin(), q.wrong.end());
-        all.insert(q.answer);
-        EXPECT_EQ(all.size(), 4u) << "every button shows another number";
-        for (int n : all) EXPECT_TRUE(n >= 10 && n <= 99) << n;
-        const int reversed = q.answer % 10 * 10 + q.answer / 10;
-        if (reversed != q.answer && reversed >= 10)
-            reversals += std::count(q.wrong.begin(), q.wrong.end(), reversed) ? 1 : 0;
+        answers.insert(q.answer);
+        repeats += q.answer == last;
+        last = q.answer;
     }
     EXPECT_GT(byWords, 800);
     EXPECT_GT(products, 800);
-    EXPECT_GT(targets.size(), 80u) << "the answers spread over the whole range";
-    EXPECT_GT(reversals, 1000) << "the turned-round digits are the usual trap";
-}
-
-TEST(GateQuestion, ANewQuestionEachTimeAndTheCountOfButtonsAsAsked) {
-    engine::Random random(3);
-    std::set<std::string> texts;
-    for (int i = 0; i < 20; ++i) texts.insert(MakeGateQuestion(random, 3).text);
-    EXPECT_GT(texts.size(), 15u);
-    for (int choices : {2, 3, 6, 8}) {
-        const GateQuestion q = MakeGateQuestion(random, choices);
-        EXPECT_EQ(q.wrong.size(), static_cast<std::size_t>(choices - 1)) << choices;
-    }
-    EXPECT_EQ(MakeGateQuestion(random, 0).wrong.size(), 1u) << "never fewer than two buttons";
-    EXPECT_EQ(MakeGateQuestion(random, 50).wrong.size(), 7u);
+    EXPECT_GT(answers.size(), 600u) << "the answers spread over the whole range";
+    EXPECT_LT(repeats, 10) << "a new question each time";
 }
 
 }  // namespace

@@ -78,6 +78,51 @@ TEST_F(EraseTest, NamesThatReachOutsideTheDataFolderAreRefused) {
     EXPECT_TRUE(LoggedContaining("refused"));
 }
 
+TEST_F(EraseTest, ALinkIsRemovedItselfAndWhatItLeadsToStays) {
+    testsupport::TempFolder outside;
+    outside.Write("precious.txt", "mine");
+    outside.Write("Highscore.sav", "mine");
+    const fs::path out(outside.path());
+    fs::create_directory_symlink(out, fs::path(dataFolder) / "Cards");
+    fs::remove(fs::path(dataFolder) / "Highscore.sav");
+    fs::create_symlink(out / "Highscore.sav", fs::path(dataFolder) / "Highscore.sav");
+    fs::create_directory_symlink(out, fs::path(dataFolder) / "Runner" / "elsewhere");  // a link inside a folder
+    EXPECT_TRUE(parents::EraseGameProgress(dataFolder, Places(), Store()));
+    EXPECT_TRUE(fs::exists(out / "precious.txt"));
+    EXPECT_TRUE(fs::exists(out / "Highscore.sav"));
+    const fs::path cards = fs::path(dataFolder) / "Cards";
+    EXPECT_FALSE(fs::is_symlink(cards));
+    EXPECT_TRUE(fs::is_directory(cards)) << "the game's folder is there again, a real one";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(fs::path(dataFolder) / "Highscore.sav")));
+    EXPECT_FALSE(Exists("Runner/elsewhere"));
+}
+
+TEST_F(EraseTest, AFailedEraseShowsItsOwnNoteNotTheGreenOne) {
+    auto* root = world->CreateObject("Corner", nullptr, nullptr, false);
+    auto* corner = root->AddComponent<ParentsCorner>();
+    auto* confirm = world->CreateObject("EraseConfirm", root);
+    auto* erased = world->CreateObject("ErasedNote", root);
+    auto* failed = world->CreateObject("EraseFailedNote", root);
+    corner->eraseConfirm = confirm;
+    corner->erasedNote = erased;
+    corner->eraseFailedNote = failed;
+    corner->gameDataFolders = {"Bird", ".."};  // the second cannot be erased
+    root->SetActive(false);
+    world->Birth(*root);
+    corner->Open();
+    corner->AskErase();
+    corner->ConfirmErase();
+    EXPECT_FALSE(erased->activeSelf());
+    EXPECT_TRUE(failed->activeSelf());
+    EXPECT_FALSE(Exists("Bird/Highscore.sav")) << "what could be erased was";
+    corner->gameDataFolders = {"Bird"};
+    corner->AskErase();
+    EXPECT_FALSE(failed->activeSelf()) << "asking again clears the last outcome";
+    corner->ConfirmErase();
+    EXPECT_TRUE(erased->activeSelf());
+    EXPECT_FALSE(failed->activeSelf());
+}
+
 TEST_F(EraseTest, TheCornerErasesOnlyAfterTheConfirmation) {
     auto* root = world->CreateObject("Corner", nullptr, nullptr, false);
     auto* corner = root->AddComponent<ParentsCorner>();

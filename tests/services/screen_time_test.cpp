@@ -245,4 +245,82 @@ TEST_F(ScreenTimeTest, AdsAreHeldFromTheMomentTheTimeIsUsedUp) {
     EXPECT_TRUE(ads->bannerShown());
 }
 
+TEST_F(ScreenTimeTest, NoAdIsRequestedOnAUsedUpDayUntilMoreTimeIsGiven) {
+    Limit(15, 15 * 60);
+    AdsController* ads = MakeAds();  // the scene loads: its controller asks for the banner and the interstitial
+    EXPECT_EQ(ads->bannerView, nullptr);
+    EXPECT_EQ(ads->interstitialP, nullptr);
+    ads->RequestInterstitialLandscape();
+    EXPECT_EQ(ads->interstitialL, nullptr);
+    EXPECT_TRUE(LoggedContaining("banner not requested: today's time is used up"));
+    ScreenTime* keeper = MakeKeeper();
+    ASSERT_EQ(keeper->state(), ScreenTime::State::Resting);
+    keeper->AddQuarterHour();
+    Run(1.5);
+    EXPECT_NE(ads->interstitialP, nullptr) << "what was put off is requested once ads may show";
+    EXPECT_NE(ads->interstitialL, nullptr);
+    EXPECT_TRUE(ads->bannerShown());
+}
+
+TEST_F(ScreenTimeTest, ANewRoundAfterTheLimitBringsTheRestAtOnce) {
+    Limit(15, 15 * 60 - 5);
+    ScreenTime* keeper = MakeKeeper();
+    OpenGame();
+    Run(10);
+    ASSERT_EQ(keeper->state(), ScreenTime::State::WindingDown);
+    gameOver->SetActive(true);  // the round ends
+    Run(0.5);
+    EXPECT_TRUE(GameLoaded());
+    gameOver->SetActive(false);  // "¡Otra vez!" well within the moment the panel is let show
+    Run(2.0 / 60);
+    EXPECT_EQ(keeper->state(), ScreenTime::State::Resting);
+    EXPECT_TRUE(rest->activeSelf());
+    Run(0.1);
+    EXPECT_FALSE(GameLoaded());
+}
+
+TEST_F(ScreenTimeTest, AClockSetBackCountsAsTheLatestDaySeen) {
+    Limit(15, 15 * 60, "2024-05-02");
+    SetClock("2024-05-02T09:00");
+    ScreenTime* keeper = MakeKeeper();
+    ASSERT_EQ(keeper->state(), ScreenTime::State::Resting);
+    for (const char* earlier : {"2024-05-01T09:00", "2024-04-20T23:59"}) {
+        Restart(earlier);
+        keeper = MakeKeeper();
+        EXPECT_EQ(keeper->today().ToString(), "2024-05-02") << earlier;
+        EXPECT_EQ(keeper->state(), ScreenTime::State::Resting) << "no fresh allowance on " << earlier;
+    }
+    EXPECT_TRUE(parents::DayUsedUp(Store(), *engine::Date::Parse("2024-04-20")));
+    // The calendar catching up again brings the next day as usual.
+    Restart("2024-05-03T08:00");
+    keeper = MakeKeeper();
+    EXPECT_EQ(keeper->state(), ScreenTime::State::Free);
+    Run(5);
+    EXPECT_NEAR(keeper->playedToday(), 5, 0.1);
+}
+
+TEST_F(ScreenTimeTest, TwoCopiesOnOneDataFolderAddTheirTimeTogether) {
+    // Each copy keeps its own store over the same file, as two processes do.
+    auto other = std::make_unique<engine::World>();
+    std::swap(world, other);
+    world->UseSettingsFile(SettingsFile());
+    world->CreateScene("Main");
+    InstallServices(*world);
+    SetClock("2024-05-01T10:00");
+    MakeKeeper();
+    std::swap(world, other);
+    MakeKeeper();
+    for (int second = 0; second < 300; ++second) {
+        Run(1);
+        std::swap(world, other);
+        Run(1);
+        std::swap(world, other);
+    }
+    other.reset();  // each saves what it has counted as it goes
+    world.reset();
+    engine::StoredSettings stored(SettingsFile());
+    const auto ledger = parents::PlayLedger::Parse(stored.GetString(keys::kPlayLog));
+    EXPECT_NEAR(ledger.SecondsOn(*engine::Date::Parse("2024-05-01")), 600, 1.5);
+}
+
 }  // namespace
