@@ -124,20 +124,22 @@ elseif(CASE STREQUAL "switches")
     message(FATAL_ERROR "one event is written, the one after statistics came back on; found: ${events}")
   endif()
 elseif(CASE STREQUAL "ledger")
-  # Two copies of the app on one data folder, five minutes each at the same time: ten minutes.
+  # Two launches on one data folder at the same time: one owns the folder and plays its five
+  # minutes, the other is turned away; the five minutes are kept whole. (Two copies that did run
+  # side by side add their time together: the ledger's unit test shows it in one process.)
   execute_process(
     COMMAND ${ZUMBALO} --headless --size 108x192 --seed 1 --date 2024-05-01T10:00 --data-dir ${DATA}
             --script ${SCRIPTS}/ledger.txt
     COMMAND ${ZUMBALO} --headless --size 108x192 --seed 2 --date 2024-05-01T10:00 --data-dir ${DATA}
             --script ${SCRIPTS}/ledger.txt
     RESULTS_VARIABLE rcs)
-  if(NOT rcs STREQUAL "0;0")
-    message(FATAL_ERROR "the two copies failed (exits ${rcs})")
+  if(NOT rcs STREQUAL "0;3" AND NOT rcs STREQUAL "3;0")
+    message(FATAL_ERROR "one copy runs and the other is turned away (exits ${rcs})")
   endif()
   file(READ ${DATA}/settings.json stored)
   string(REGEX MATCH "2024-05-01=([0-9]+)" day "${stored}")
-  if(NOT day OR CMAKE_MATCH_1 LESS 595)
-    message(FATAL_ERROR "ten minutes of use were kept as ${CMAKE_MATCH_1} s: ${stored}")
+  if(NOT day OR CMAKE_MATCH_1 LESS 295)
+    message(FATAL_ERROR "five minutes of use were kept as ${CMAKE_MATCH_1} s: ${stored}")
   endif()
 else()
   message(FATAL_ERROR "unknown case ${CASE}")
