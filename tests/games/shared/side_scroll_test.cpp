@@ -328,9 +328,10 @@ TYPED_TEST(SideScroll, ALimitTouchingTheResetPointAndTheCharacterInOneStepJumpsA
         this->template AddPiece<typename TestFixture::Limit>("Limit", {0, n.resetPointY - n.direction * 100});
     this->Play();
     this->Run(kStep);
-    // Moved in the frame's fixed step, then scrolled once by the frame.
+    // Moved in the frame's fixed step, then scrolled once by the frame. It was already 50 units
+    // into the reset point when the contact came, and keeps that way past the jump.
     EXPECT_EQ(this->At(limit).x, 0);
-    EXPECT_NEAR(this->At(limit).y, n.resetHeight + n.direction * 3 * kUnit * kStep, 0.01);
+    EXPECT_NEAR(this->At(limit).y, n.resetHeight + n.direction * (50 + 3 * kUnit * kStep), 0.01);
     EXPECT_EQ(finished, 1);
     EXPECT_TRUE(this->hit->isPlaying());
     this->Run(0.32);
