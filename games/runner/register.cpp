@@ -211,6 +211,8 @@ void RegisterStore() {
         .Field("indexPlayer", &BuyPlayer::indexPlayer)
         .Field("thisBuyPlayer", &BuyPlayer::thisBuyPlayer)
         .Field("player", &BuyPlayer::player)
+        .Field("buyButton", &BuyPlayer::buyButton)
+        .Field("ownedMark", &BuyPlayer::ownedMark)
         .Op("Purchase", &BuyPlayer::Purchase)
         .Op("IsSelected", &BuyPlayer::IsSelected);
     Register<DataGame, engine::Component>("Zumbalo.Tobal.DataGame")

@@ -132,3 +132,5 @@ round_icon('icon_music_on.svg', '#9B5DE5', note)
 round_icon('icon_music_off.svg', '#B8B8C8', note + cross)
 round_icon('icon_sound_on.svg', '#3FA9F5', speaker + '<path d="M126 74 Q144 96 126 118 M138 60 Q166 96 138 132" fill="none" stroke="#FFFFFF" stroke-width="9" stroke-linecap="round"/>')
 round_icon('icon_sound_off.svg', '#B8B8C8', speaker + cross)
+# The mark on a skin the child owns: a tap on it chooses the skin.
+round_icon('owned.svg', '#4CB944', '<path d="M58 98 L88 128 L144 68" fill="none" stroke="#FFFFFF" stroke-width="20" stroke-linecap="round" stroke-linejoin="round"/>')

@@ -143,7 +143,7 @@ game = obj('Game', FULL, [], [
                                                'objects': [R + f'/Game/Piece{i}' for i in range(len(order))],
                                                'delayTime': 1.6, 'timeInitial': 3.4, 'score': R + '/Score'}}]),
     *pool, *limits,
-    obj('ResetPoint', at(1400, 100, 0, 1620), [{'type': 'BoxCollider2D'}]),
+    obj('ResetPoint', at(1400, 100, 0, 1610), [{'type': 'BoxCollider2D'}]),
     tobal,
     icon_button('HomeButton', 'icon_home.svg', 150, -430, 840, leave),
 ], active=False)
@@ -240,16 +240,24 @@ for i, (x, y) in enumerate(((-200, 200), (200, 200), (-200, -230), (200, -230)))
         image('frame_owned.svg' if i == 0 else 'frame_sale.svg', ray=True),
         button([click(), call(entry, NS + 'BuyPlayer', 'IsSelected')]),
         {'type': NS + 'BuyPlayer', 'fields': {'buy': i == 0, 'store': R + '/Store', 'buyYes': ART + 'frame_owned.svg',
-                                              'dataGame': R + '/Data', 'indexPlayer': i}}], [
+                                              'dataGame': R + '/Data', 'indexPlayer': i,
+                                              'buyButton': R + f'/{entry}/Buy', 'ownedMark': R + f'/{entry}/Owned'}}], [
         obj('Picture', at(220, 235, 0, 30), [image(f'tobal_{i}.svg'), {'type': 'TweenAnimation', 'fields': {
             'animationType': 2, 'endValue': [1.12, 1.12, 1], 'duration': 0.45, 'ease': 'InOutSine', 'loops': -1,
             'loopType': 1, 'autoPlay': False}}]),
-        label_button('Buy', 'button_green.svg', 230, 84, 0, -135, 'Comprar', 40,
-                     [click(), call(entry, NS + 'BuyPlayer', 'Purchase'), call('Data', NS + 'DataGame', 'SaveCoin')])]))
+        # The price with a coin; once the skin is owned the button gives way to the owned mark, and a
+        # tap there chooses the skin.
+        obj('Buy', at(230, 84, 0, -135), [image('button_green.svg', ray=True), button(
+            [click(), call(entry, NS + 'BuyPlayer', 'Purchase'), call('Data', NS + 'DataGame', 'SaveCoin')])], [
+            obj('Coin', at(60, 60, -42, 8), [image('coin.svg')]),
+            obj('Label', at(100, 84, 34, 8), [text('10', 46, '#FFFFFF')])], active=i != 0),
+        obj('Owned', at(100, 100, 0, -135), [image('owned.svg')], active=i == 0)]))
 
 
+# A message dims the whole screen with a backdrop that takes every tap under it.
 def message(name, line, colour):
-    return obj(name, at(800, 500, 0, 0), [image('message.svg', ray=True)], [
+    return obj(name, {'anchorMin': [0, 0], 'anchorMax': [1, 1], 'sizeDelta': [4000, 4000]}, [{'type': 'Image', 'fields': {'color': '#2B2B3A99'}}], [
+        obj('Card', at(800, 500, 0, 0), [image('message.svg', ray=True)]),
         obj('Text', at(720, 220, 0, 80), [text(line, 66, colour)]),
         label_button('Ok', 'button_green.svg', 320, 130, 0, -140, 'OK', 60,
                      [click(), call('Store', NS + 'Store', 'DisableSkyBuy', objectArg='Store/' + name)])], active=False)
