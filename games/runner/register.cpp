@@ -215,6 +215,9 @@ void RegisterStore() {
         .Field("ownedMark", &BuyPlayer::ownedMark)
         .Op("Purchase", &BuyPlayer::Purchase)
         .Op("IsSelected", &BuyPlayer::IsSelected);
+    Register<SkinPicture, engine::Component>("Zumbalo.Tobal.SkinPicture")
+        .Field("tobal", &SkinPicture::tobal)
+        .Field("skin", &SkinPicture::skin);
     Register<DataGame, engine::Component>("Zumbalo.Tobal.DataGame")
         .Field("countCoins", &DataGame::countCoins)
         .Field("store", &DataGame::store)

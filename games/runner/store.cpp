@@ -85,4 +85,13 @@ void BuyPlayer::IsSelected() {
     if (store && player) store->usePlayer = player->sprite;
 }
 
+// --- pictures of Tobal -----------------------------------------------------------------------
+
+void SkinPicture::Follow() {
+    const engine::ui::Image* worn = tobal ? tobal->Tobal1() : nullptr;
+    if (!worn || !worn->sprite) return;
+    skin = worn->sprite;
+    if (auto* image = gameObject().GetComponent<engine::ui::Image>()) image->sprite = skin;
+}
+
 }  // namespace Zumbalo::Tobal

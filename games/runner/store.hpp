@@ -81,4 +81,18 @@ class BuyPlayer : public engine::Component {
     void ShowOwned(bool owned);
 };
 
+// A picture of Tobal on a panel: it wears the skin Tobal wears in the game.
+class SkinPicture : public engine::Component {
+  public:
+    engine::Handle<Tobal> tobal;
+    // The skin shown now.
+    engine::Sprite skin;
+
+    void OnEnable() override { Follow(); }
+    void Update() override { Follow(); }
+
+  private:
+    void Follow();
+};
+
 }  // namespace Zumbalo::Tobal

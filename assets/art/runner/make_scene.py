@@ -166,17 +166,21 @@ def panel(name, kind, children, fields=None, extra=None, active=False, size=(900
     return obj(name, at(size[0], size[1], 0, y), comps + (extra or []), children, active)
 
 
+# The pictures of Tobal on the panels wear the skin he wears in the game.
+wears_skin = {'type': NS + 'SkinPicture', 'fields': {'tobal': R + '/Game/Tobal'}}
+
 start = panel('Start', 'Start', [
     obj('Logo', at(800, 320, 0, 380), [image('logo.svg'), {'type': NS + 'LogoAnimation'}], [
         obj('Title', at(760, 200, 0, 40), [text('Tobal', 160, '#FF8C42')])]),
-    obj('Tobal', at(240, 256, 0, 110), [image('tobal_0.svg')]),
-    label_button('Play', 'button_green.svg', 600, 220, 0, -110, '¡Jugar!', 90,
+    # Tobal stands on the slope above the play button; the home button stays inside the border.
+    obj('Tobal', at(220, 235, 0, 130), [image('tobal_0.svg'), wears_skin]),
+    label_button('Play', 'button_green.svg', 600, 200, 0, -100, '¡Jugar!', 90,
                  [click(), close('Start', 'Start'), manager('EnableReady')]),
-    icon_button('Tutorial', 'icon_help.svg', 170, -300, -330, [click(), manager('EnableTutorial')]),
-    icon_button('Best', 'icon_trophy.svg', 170, -100, -330, [click(), manager('EnableHighScore')]),
-    icon_button('Store', 'icon_store.svg', 170, 100, -330, [click(), manager('EnableStore')]),
-    icon_button('Settings', 'icon_settings.svg', 170, 300, -330, [click(), manager('EnableSettings')]),
-    icon_button('Home', 'icon_home.svg', 140, 0, -480, leave),
+    icon_button('Tutorial', 'icon_help.svg', 170, -300, -305, [click(), manager('EnableTutorial')]),
+    icon_button('Best', 'icon_trophy.svg', 170, -100, -305, [click(), manager('EnableHighScore')]),
+    icon_button('Store', 'icon_store.svg', 170, 100, -305, [click(), manager('EnableStore')]),
+    icon_button('Settings', 'icon_settings.svg', 170, 300, -305, [click(), manager('EnableSettings')]),
+    icon_button('Home', 'icon_home.svg', 124, 0, -468, leave),
 ], active=True)
 
 back_to_start = [click(), manager('EnableStart')]
@@ -199,7 +203,7 @@ ready = obj('Ready', at(520, 520, 0, 0), [image('message.svg'), {'type': NS + 'R
 
 game_over = panel('GameOver', 'PanelGameOver', [
     obj('Title', at(840, 150, 0, 440), [text('¡Fin del juego!', 86, '#E63946')]),
-    obj('Tobal', at(220, 235, 0, 250), [image('tobal_0.svg')]),
+    obj('Tobal', at(220, 235, 0, 250), [image('tobal_0.svg'), wears_skin]),
     obj('NewScore', at(840, 120, 0, 60), [text('Resultado actual: 0', 70)]),
     obj('MaxScore', at(840, 110, 0, -50), [text('Mejor Puntaje: 0', 62, '#FF8C42')]),
     label_button('Again', 'button_green.svg', 600, 220, 0, -240, '¡Otra vez!', 84,
@@ -307,9 +311,10 @@ for c in keep:
         c['fields'] = {'BackButtonEvent': leave}
 root['components'] = keep
 root['children'] = [
-    obj('Background', FULL, [image('background.svg')]),
+    # Both pictures are wider and taller than any screen and shown at their own shape, centred.
+    obj('Background', at(3420, 2400), [image('background.svg')]),
     game, score, coins,
-    obj('BackGroundUI', FULL, [image('backdrop.svg', ray=True)]),
+    obj('BackGroundUI', at(3420, 2400), [image('backdrop.svg', ray=True)]),
     start, tutorial, ready, game_over, high_score, settings, store,
     manager_obj, data, sounds,
 ]
