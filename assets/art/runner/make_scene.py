@@ -272,7 +272,7 @@ store = panel('Store', 'Store', [
     obj('CoinIcon', at(90, 90, 200, 480), [image('coin.svg')]),
     obj('Coin', at(180, 120, 320, 480), [text('0', 72)]),
     *skins,
-    icon_button('Back', 'icon_back.svg', 150, 0, -500, back_to_start),
+    icon_button('Back', 'icon_back.svg', 124, 0, -472, back_to_start),
     message('SkinBuyYes', '¡Nuevo traje para Tobal!', '#4CB944'),
     message('SkinBuyNo', 'Te faltan monedas: junta 50', '#E63946'),
 ], fields={'buyPlayers': [R + f'/Store/Skin{i}' for i in range(4)], 'countCoins': R + '/CountCoins',
