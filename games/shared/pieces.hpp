@@ -49,8 +49,6 @@ class Piece : public engine::Component, public Tuned {
 template <typename Base>
 class Pickup : public Base {
   public:
-    Pickup() = default;
-
     engine::Handle<Counter> counter;
     // Where the pickup's points go, in a game that gives points for it.
     engine::Handle<Score> score;
