@@ -136,6 +136,15 @@ TYPED_TEST(SideScroll, ALevelStepNeedsAScoreAboveTheThresholdAndTakesOneStepPerC
     }
 }
 
+TYPED_TEST(SideScroll, ATapTriesALevelStepOnlyInAGameThatStepsOnTaps) {
+    this->manager->EnableReady();
+    this->score->scoreCount = 250;
+    this->mover->FlipImage(this->moverImage);
+    const bool steps = this->nums.tapTriesLevel;
+    EXPECT_FLOAT_EQ(this->levelUp->velocityLevel, steps ? 3 + this->nums.step : 3);
+    EXPECT_EQ(this->levelUp->valueValidate, steps ? 200 : 100);
+}
+
 TEST(Rounding, HalvesGoToTheEvenNeighbour) {
     struct Case {
         float value;
