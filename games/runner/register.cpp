@@ -211,8 +211,13 @@ void RegisterStore() {
         .Field("indexPlayer", &BuyPlayer::indexPlayer)
         .Field("thisBuyPlayer", &BuyPlayer::thisBuyPlayer)
         .Field("player", &BuyPlayer::player)
+        .Field("buyButton", &BuyPlayer::buyButton)
+        .Field("ownedMark", &BuyPlayer::ownedMark)
         .Op("Purchase", &BuyPlayer::Purchase)
         .Op("IsSelected", &BuyPlayer::IsSelected);
+    Register<SkinPicture, engine::Component>("Zumbalo.Tobal.SkinPicture")
+        .Field("tobal", &SkinPicture::tobal)
+        .Field("skin", &SkinPicture::skin);
     Register<DataGame, engine::Component>("Zumbalo.Tobal.DataGame")
         .Field("countCoins", &DataGame::countCoins)
         .Field("store", &DataGame::store)

@@ -26,6 +26,10 @@ void Store::Update() {
         if (engine::ui::Image* image = tobal->Tobal1()) image->sprite = usePlayer;
 }
 
+bool Store::MessageOpen() const {
+    return (skinBuyYes && skinBuyYes->activeSelf()) || (skinBuyNo && skinBuyNo->activeSelf());
+}
+
 void Store::ResetUsinPlayer() {
     for (auto& entry : buyPlayers) {
         if (!entry) continue;
@@ -52,16 +56,16 @@ void BuyPlayer::Awake() {
     }
 }
 
-void BuyPlayer::OnEnable() {
-    if (buy) ShowBought();
-}
+void BuyPlayer::OnEnable() { ShowOwned(buy); }
 
-void BuyPlayer::ShowBought() {
-    if (thisBuyPlayer) thisBuyPlayer->sprite = buyYes;
+void BuyPlayer::ShowOwned(bool owned) {
+    if (owned && thisBuyPlayer) thisBuyPlayer->sprite = buyYes;
+    if (buyButton) buyButton->SetActive(!owned);
+    if (ownedMark) ownedMark->SetActive(owned);
 }
 
 void BuyPlayer::Purchase() {
-    if (buy || !store || !store->countCoins) return;
+    if (buy || !store || !store->countCoins || store->MessageOpen()) return;
     CountCoins& purse = *store->countCoins;
     if (purse.count < kPurchaseFloor) {
         store->EnableSkyBuy(store->skinBuyNo.Get());
@@ -69,16 +73,25 @@ void BuyPlayer::Purchase() {
     }
     buy = true;
     if (dataGame) dataGame->SaveBuy(indexPlayer);
-    ShowBought();
+    ShowOwned(true);
     purse.count -= kPrice;
     store->EnableSkyBuy(store->skinBuyYes.Get());
 }
 
 void BuyPlayer::IsSelected() {
-    if (!buy) return;
+    if (!buy || (store && store->MessageOpen())) return;
     if (store) store->ResetUsinPlayer();
     if (highlightTween) highlightTween->DoPlay();
     if (store && player) store->usePlayer = player->sprite;
+}
+
+// --- pictures of Tobal -----------------------------------------------------------------------
+
+void SkinPicture::Follow() {
+    const engine::ui::Image* worn = tobal ? tobal->Tobal1() : nullptr;
+    if (!worn || !worn->sprite) return;
+    skin = worn->sprite;
+    if (auto* image = gameObject().GetComponent<engine::ui::Image>()) image->sprite = skin;
 }
 
 }  // namespace Zumbalo::Tobal

@@ -37,6 +37,9 @@ class Store : public AnimationUI {
     void Start() override;
     void Update() override;
 
+    // While a message is up, the store under it takes no purchase and no choice.
+    bool MessageOpen() const;
+
     void ResetUsinPlayer();
     void EnableSkyBuy(engine::GameObject* messageSkinBuy);
     void DisableSkyBuy(engine::GameObject* thisObject);
@@ -58,6 +61,10 @@ class BuyPlayer : public engine::Component {
     int indexPlayer = 0;
     engine::Handle<engine::ui::Image> thisBuyPlayer;
     engine::Handle<engine::ui::Image> player;
+    // The buy button, put away once the skin is owned so a tap there chooses it, and the mark
+    // that shows it is owned.
+    engine::Handle<engine::GameObject> buyButton;
+    engine::Handle<engine::GameObject> ownedMark;
 
     bool PlayerSelected() const { return playerSelected; }
     void SetPlayerSelected(bool value) { playerSelected = value; }
@@ -71,7 +78,21 @@ class BuyPlayer : public engine::Component {
     void IsSelected();
 
   private:
-    void ShowBought();
+    void ShowOwned(bool owned);
+};
+
+// A picture of Tobal on a panel: it wears the skin Tobal wears in the game.
+class SkinPicture : public engine::Component {
+  public:
+    engine::Handle<Tobal> tobal;
+    // The skin shown now.
+    engine::Sprite skin;
+
+    void OnEnable() override { Follow(); }
+    void Update() override { Follow(); }
+
+  private:
+    void Follow();
 };
 
 }  // namespace Zumbalo::Tobal

@@ -49,8 +49,6 @@ class Piece : public engine::Component, public Tuned {
 template <typename Base>
 class Pickup : public Base {
   public:
-    Pickup() = default;
-
     engine::Handle<Counter> counter;
     // Where the pickup's points go, in a game that gives points for it.
     engine::Handle<Score> score;
@@ -130,6 +128,10 @@ class Obstacle : public Base {
     }
 };
 
+// How far the piece's leading edge has gone into the reset point, along the scroll and in the
+// piece's parent's units: 0 when they only touch.
+float Overlap(const Piece& piece, const engine::GameObject& resetPoint);
+
 template <typename Base>
 class Limit : public Base {
   public:
@@ -150,12 +152,20 @@ class Limit : public Base {
     void OnCollisionEnter2D(const engine::Collision2D& collision) override {
         // The reset point first: a piece that meets it and the character at once still ends
         // the play.
-        if (pointResetPosition && collision.gameObject == pointResetPosition.Get())
-            this->transform().SetLocalPosition(resetPosition);
+        if (pointResetPosition && collision.gameObject == pointResetPosition.Get()) JumpBack();
         if (this->IsPlayer(collision)) {
             this->PlayMySound();
             Base::StartGameOver(manager);
         }
+    }
+
+  private:
+    // The contact comes in the first physics step after the piece reached the reset point, by
+    // then some way into it; the jump keeps that way, or each recycle would leave the pieces of
+    // a chain a little further apart and, at a high speed, open holes between them.
+    void JumpBack() {
+        const float into = Overlap(*this, *pointResetPosition) * this->tuning().scrollDirection;
+        this->transform().SetLocalPosition({resetPosition.x, resetPosition.y + into, resetPosition.z});
     }
 };
 

@@ -19,25 +19,32 @@ def round_icon(name, colour, glyph):
 
 
 # --- the snowy slope Tobal skis down -------------------------------------------------------------
+# The backgrounds are drawn wider and taller than the portrait screen and shown uncut at their own
+# shape, centred: a portrait screen sees the middle, a landscape or a taller one sees more of the
+# same slope and sky, and nothing is ever stretched.
+WIDE, TALL = 3420, 2400
+X0, Y0 = (WIDE - 1080) // 2, (TALL - 1920) // 2
 dots = ''
-for i in range(60):
-    x = (i * 263) % 1080
-    y = (i * 577) % 1920
+for i in range(190):
+    x = (i * 263 + i * i * 7) % WIDE
+    y = (i * 577 + i * i * 13) % TALL
     dots += f'<circle cx="{x}" cy="{y}" r="{6 + i % 4 * 3}" fill="#FFFFFF" opacity="0.8"/>'
-tracks = ''.join(f'<path d="M{x} 0 C{x + 60} 480 {x - 60} 960 {x} 1440 S{x + 40} 1920 {x} 1920" fill="none" stroke="#CFE3F5" stroke-width="10"/>' for x in (300, 780))
-svg('background.svg', 1080, 1920, f'''
+tracks = ''.join(f'<path d="M{x} 0 C{x + 60} 600 {x - 60} 1200 {x} 1800 S{x + 40} 2400 {x} 2400" fill="none" stroke="#CFE3F5" stroke-width="10"/>' for x in (X0 + 300, X0 + 780))
+svg('background.svg', WIDE, TALL, f'''
   <defs><linearGradient id="snow" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#EAF6FF"/><stop offset="1" stop-color="#C9E6FF"/></linearGradient></defs>
-  <rect width="1080" height="1920" fill="url(#snow)"/>
+  <rect width="{WIDE}" height="{TALL}" fill="url(#snow)"/>
   {tracks}
   {dots}''')
 
 # The panels' backdrop: a winter evening with hills.
-svg('backdrop.svg', 1080, 1920, f'''
+hills1 = ' '.join(f'Q{X0 - 1080 + k * 540 + 270} {1490 + Y0 if k % 2 == 0 else 1720 + Y0} {X0 - 1080 + (k + 1) * 540} {1600 + Y0}' for k in range(-2, 8))
+hills2 = ' '.join(f'Q{X0 - 1080 + k * 680 + 340} {1620 + Y0 if k % 2 == 0 else 1820 + Y0} {X0 - 1080 + (k + 1) * 680} {1720 + Y0}' for k in range(-2, 6))
+svg('backdrop.svg', WIDE, TALL, f'''
   <defs><linearGradient id="sky" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#5B8DEF"/><stop offset="0.6" stop-color="#A7C8FF"/><stop offset="1" stop-color="#E8F3FF"/></linearGradient></defs>
-  <rect width="1080" height="1920" fill="url(#sky)"/>
-  <path d="M-20 1500 Q270 1250 560 1480 T1100 1420 V1940 H-20 Z" fill="#FFFFFF" stroke="#B9D7F2" stroke-width="10"/>
-  <path d="M-20 1700 Q360 1540 700 1720 T1100 1680 V1940 H-20 Z" fill="#F3F9FF" stroke="#B9D7F2" stroke-width="10"/>
-  <g fill="#FFFFFF" opacity="0.9">{''.join(f'<circle cx="{(i * 197) % 1080}" cy="{(i * 331) % 1300}" r="{5 + i % 3 * 3}"/>' for i in range(40))}</g>''')
+  <rect width="{WIDE}" height="{TALL}" fill="url(#sky)"/>
+  <path d="M{X0 - 2160} {1600 + Y0} {hills1} V{TALL + 20} H-20 Z" fill="#FFFFFF" stroke="#B9D7F2" stroke-width="10"/>
+  <path d="M{X0 - 2440} {1720 + Y0} {hills2} V{TALL + 20} H-20 Z" fill="#F3F9FF" stroke="#B9D7F2" stroke-width="10"/>
+  <g fill="#FFFFFF" opacity="0.9">{''.join(f'<circle cx="{(i * 197) % WIDE}" cy="{(i * 331) % (1300 + Y0)}" r="{5 + i % 3 * 3}"/>' for i in range(120))}</g>''')
 
 # --- Tobal and his four skins: a round skier, facing right ---------------------------------------
 def tobal(name, suit, hat, scarf, extra=''):
@@ -132,3 +139,5 @@ round_icon('icon_music_on.svg', '#9B5DE5', note)
 round_icon('icon_music_off.svg', '#B8B8C8', note + cross)
 round_icon('icon_sound_on.svg', '#3FA9F5', speaker + '<path d="M126 74 Q144 96 126 118 M138 60 Q166 96 138 132" fill="none" stroke="#FFFFFF" stroke-width="9" stroke-linecap="round"/>')
 round_icon('icon_sound_off.svg', '#B8B8C8', speaker + cross)
+# The mark on a skin the child owns: a tap on it chooses the skin.
+round_icon('owned.svg', '#4CB944', '<path d="M58 98 L88 128 L144 68" fill="none" stroke="#FFFFFF" stroke-width="20" stroke-linecap="round" stroke-linejoin="round"/>')

@@ -143,7 +143,7 @@ game = obj('Game', FULL, [], [
                                                'objects': [R + f'/Game/Piece{i}' for i in range(len(order))],
                                                'delayTime': 1.6, 'timeInitial': 3.4, 'score': R + '/Score'}}]),
     *pool, *limits,
-    obj('ResetPoint', at(1400, 100, 0, 1620), [{'type': 'BoxCollider2D'}]),
+    obj('ResetPoint', at(1400, 100, 0, 1610), [{'type': 'BoxCollider2D'}]),
     tobal,
     icon_button('HomeButton', 'icon_home.svg', 150, -430, 840, leave),
 ], active=False)
@@ -166,17 +166,21 @@ def panel(name, kind, children, fields=None, extra=None, active=False, size=(900
     return obj(name, at(size[0], size[1], 0, y), comps + (extra or []), children, active)
 
 
+# The pictures of Tobal on the panels wear the skin he wears in the game.
+wears_skin = {'type': NS + 'SkinPicture', 'fields': {'tobal': R + '/Game/Tobal'}}
+
 start = panel('Start', 'Start', [
     obj('Logo', at(800, 320, 0, 380), [image('logo.svg'), {'type': NS + 'LogoAnimation'}], [
         obj('Title', at(760, 200, 0, 40), [text('Tobal', 160, '#FF8C42')])]),
-    obj('Tobal', at(240, 256, 0, 110), [image('tobal_0.svg')]),
-    label_button('Play', 'button_green.svg', 600, 220, 0, -110, '¡Jugar!', 90,
+    # Tobal stands on the slope above the play button; the home button stays inside the border.
+    obj('Tobal', at(220, 235, 0, 130), [image('tobal_0.svg'), wears_skin]),
+    label_button('Play', 'button_green.svg', 600, 200, 0, -100, '¡Jugar!', 90,
                  [click(), close('Start', 'Start'), manager('EnableReady')]),
-    icon_button('Tutorial', 'icon_help.svg', 170, -300, -330, [click(), manager('EnableTutorial')]),
-    icon_button('Best', 'icon_trophy.svg', 170, -100, -330, [click(), manager('EnableHighScore')]),
-    icon_button('Store', 'icon_store.svg', 170, 100, -330, [click(), manager('EnableStore')]),
-    icon_button('Settings', 'icon_settings.svg', 170, 300, -330, [click(), manager('EnableSettings')]),
-    icon_button('Home', 'icon_home.svg', 140, 0, -480, leave),
+    icon_button('Tutorial', 'icon_help.svg', 170, -300, -305, [click(), manager('EnableTutorial')]),
+    icon_button('Best', 'icon_trophy.svg', 170, -100, -305, [click(), manager('EnableHighScore')]),
+    icon_button('Store', 'icon_store.svg', 170, 100, -305, [click(), manager('EnableStore')]),
+    icon_button('Settings', 'icon_settings.svg', 170, 300, -305, [click(), manager('EnableSettings')]),
+    icon_button('Home', 'icon_home.svg', 124, 0, -468, leave),
 ], active=True)
 
 back_to_start = [click(), manager('EnableStart')]
@@ -199,7 +203,7 @@ ready = obj('Ready', at(520, 520, 0, 0), [image('message.svg'), {'type': NS + 'R
 
 game_over = panel('GameOver', 'PanelGameOver', [
     obj('Title', at(840, 150, 0, 440), [text('¡Fin del juego!', 86, '#E63946')]),
-    obj('Tobal', at(220, 235, 0, 250), [image('tobal_0.svg')]),
+    obj('Tobal', at(220, 235, 0, 250), [image('tobal_0.svg'), wears_skin]),
     obj('NewScore', at(840, 120, 0, 60), [text('Resultado actual: 0', 70)]),
     obj('MaxScore', at(840, 110, 0, -50), [text('Mejor Puntaje: 0', 62, '#FF8C42')]),
     label_button('Again', 'button_green.svg', 600, 220, 0, -240, '¡Otra vez!', 84,
@@ -240,16 +244,24 @@ for i, (x, y) in enumerate(((-200, 200), (200, 200), (-200, -230), (200, -230)))
         image('frame_owned.svg' if i == 0 else 'frame_sale.svg', ray=True),
         button([click(), call(entry, NS + 'BuyPlayer', 'IsSelected')]),
         {'type': NS + 'BuyPlayer', 'fields': {'buy': i == 0, 'store': R + '/Store', 'buyYes': ART + 'frame_owned.svg',
-                                              'dataGame': R + '/Data', 'indexPlayer': i}}], [
+                                              'dataGame': R + '/Data', 'indexPlayer': i,
+                                              'buyButton': R + f'/{entry}/Buy', 'ownedMark': R + f'/{entry}/Owned'}}], [
         obj('Picture', at(220, 235, 0, 30), [image(f'tobal_{i}.svg'), {'type': 'TweenAnimation', 'fields': {
             'animationType': 2, 'endValue': [1.12, 1.12, 1], 'duration': 0.45, 'ease': 'InOutSine', 'loops': -1,
             'loopType': 1, 'autoPlay': False}}]),
-        label_button('Buy', 'button_green.svg', 230, 84, 0, -135, 'Comprar', 40,
-                     [click(), call(entry, NS + 'BuyPlayer', 'Purchase'), call('Data', NS + 'DataGame', 'SaveCoin')])]))
+        # The price with a coin; once the skin is owned the button gives way to the owned mark, and a
+        # tap there chooses the skin.
+        obj('Buy', at(230, 84, 0, -135), [image('button_green.svg', ray=True), button(
+            [click(), call(entry, NS + 'BuyPlayer', 'Purchase'), call('Data', NS + 'DataGame', 'SaveCoin')])], [
+            obj('Coin', at(60, 60, -42, 8), [image('coin.svg')]),
+            obj('Label', at(100, 84, 34, 8), [text('10', 46, '#FFFFFF')])], active=i != 0),
+        obj('Owned', at(100, 100, 0, -135), [image('owned.svg')], active=i == 0)]))
 
 
+# A message dims the whole screen with a backdrop that takes every tap under it.
 def message(name, line, colour):
-    return obj(name, at(800, 500, 0, 0), [image('message.svg', ray=True)], [
+    return obj(name, {'anchorMin': [0, 0], 'anchorMax': [1, 1], 'sizeDelta': [4000, 4000]}, [{'type': 'Image', 'fields': {'color': '#2B2B3A99'}}], [
+        obj('Card', at(800, 500, 0, 0), [image('message.svg', ray=True)]),
         obj('Text', at(720, 220, 0, 80), [text(line, 66, colour)]),
         label_button('Ok', 'button_green.svg', 320, 130, 0, -140, 'OK', 60,
                      [click(), call('Store', NS + 'Store', 'DisableSkyBuy', objectArg='Store/' + name)])], active=False)
@@ -260,7 +272,7 @@ store = panel('Store', 'Store', [
     obj('CoinIcon', at(90, 90, 200, 480), [image('coin.svg')]),
     obj('Coin', at(180, 120, 320, 480), [text('0', 72)]),
     *skins,
-    icon_button('Back', 'icon_back.svg', 150, 0, -500, back_to_start),
+    icon_button('Back', 'icon_back.svg', 124, 0, -472, back_to_start),
     message('SkinBuyYes', '¡Nuevo traje para Tobal!', '#4CB944'),
     message('SkinBuyNo', 'Te faltan monedas: junta 50', '#E63946'),
 ], fields={'buyPlayers': [R + f'/Store/Skin{i}' for i in range(4)], 'countCoins': R + '/CountCoins',
@@ -299,9 +311,10 @@ for c in keep:
         c['fields'] = {'BackButtonEvent': leave}
 root['components'] = keep
 root['children'] = [
-    obj('Background', FULL, [image('background.svg')]),
+    # Both pictures are wider and taller than any screen and shown at their own shape, centred.
+    obj('Background', at(3420, 2400), [image('background.svg')]),
     game, score, coins,
-    obj('BackGroundUI', FULL, [image('backdrop.svg', ray=True)]),
+    obj('BackGroundUI', at(3420, 2400), [image('backdrop.svg', ray=True)]),
     start, tutorial, ready, game_over, high_score, settings, store,
     manager_obj, data, sounds,
 ]

@@ -220,6 +220,13 @@ TEST_F(StoreAndData, OpeningTheStoreDressesTobalInSkinZeroAndAChoiceChangesItOnl
     world.Tick(kStep);
     EXPECT_EQ(moverImage->sprite, engine::Sprite{"skin_0.svg"}) << "not bought: nothing";
     skins[3]->Purchase();
+    // The purchase's message covers the store: neither a choice nor another purchase gets through.
+    skins[3]->IsSelected();
+    skins[2]->Purchase();
+    EXPECT_EQ(store->usePlayer, engine::Sprite{"skin_0.svg"});
+    EXPECT_FALSE(skins[2]->buy);
+    EXPECT_FALSE(store->skinBuyNo->activeSelf());
+    store->DisableSkyBuy(store->skinBuyYes.Get());
     skins[0]->playerSelected = true;
     skins[3]->IsSelected();
     world.Tick(kStep);

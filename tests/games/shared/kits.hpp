@@ -58,8 +58,23 @@ struct BirdKit {
     static constexpr const char* kClick = "sounds/bird/click.wav";
     static constexpr const char* kHit = "sounds/bird/hit.wav";
     static constexpr const char* kPickup = "sounds/bird/apple.wav";
-    static constexpr Numbers kNumbers{2,    3,     0.5f, 2,     -1,    4140,  -500,         -1200,
-                                      false, false, false, true, true, false, "Puntaje: ", "Máximo Puntaje: ", true};
+    static constexpr Numbers kNumbers{.run = 2,
+                                      .scroll = 3,
+                                      .step = 0.5f,
+                                      .pointsPerSecond = 2,
+                                      .direction = -1,
+                                      .resetHeight = 4140,
+                                      .startY = -500,
+                                      .resetPointY = -1200,
+                                      .tapTriesLevel = false,
+                                      .pickupsByCollector = false,
+                                      .keepsPickups = false,
+                                      .countdownClosesPanel = true,
+                                      .hasHome = true,
+                                      .hasTutorialAndStore = false,
+                                      .newScoreLabel = "Puntaje: ",
+                                      .maxScoreLabel = "Máximo Puntaje: ",
+                                      .rewindsTrack = true};
     static void ForgetSavedData() {}
 };
 
@@ -82,8 +97,23 @@ struct RunnerKit {
     static constexpr const char* kClick = "sounds/runner/click.wav";
     static constexpr const char* kHit = "sounds/runner/hit.wav";
     static constexpr const char* kPickup = "sounds/runner/coin.wav";
-    static constexpr Numbers kNumbers{2.5f, 3,    1,    10,    +1,   -5400, 500,   1300, true,
-                                      true, true, false, false, true, "Resultado actual: ", "Mejor Puntaje: ", false};
+    static constexpr Numbers kNumbers{.run = 2.5f,
+                                      .scroll = 3,
+                                      .step = 1,
+                                      .pointsPerSecond = 10,
+                                      .direction = +1,
+                                      .resetHeight = -5400,
+                                      .startY = 500,
+                                      .resetPointY = 1300,
+                                      .tapTriesLevel = true,
+                                      .pickupsByCollector = true,
+                                      .keepsPickups = true,
+                                      .countdownClosesPanel = false,
+                                      .hasHome = false,
+                                      .hasTutorialAndStore = true,
+                                      .newScoreLabel = "Resultado actual: ",
+                                      .maxScoreLabel = "Mejor Puntaje: ",
+                                      .rewindsTrack = false};
     static void ForgetSavedData() { Zumbalo::Tobal::SaveLoadManager::data = {}; }
 };
 

@@ -136,6 +136,15 @@ TYPED_TEST(SideScroll, ALevelStepNeedsAScoreAboveTheThresholdAndTakesOneStepPerC
     }
 }
 
+TYPED_TEST(SideScroll, ATapTriesALevelStepOnlyInAGameThatStepsOnTaps) {
+    this->manager->EnableReady();
+    this->score->scoreCount = 250;
+    this->mover->FlipImage(this->moverImage);
+    const bool steps = this->nums.tapTriesLevel;
+    EXPECT_FLOAT_EQ(this->levelUp->velocityLevel, steps ? 3 + this->nums.step : 3);
+    EXPECT_EQ(this->levelUp->valueValidate, steps ? 200 : 100);
+}
+
 TEST(Rounding, HalvesGoToTheEvenNeighbour) {
     struct Case {
         float value;
@@ -328,9 +337,10 @@ TYPED_TEST(SideScroll, ALimitTouchingTheResetPointAndTheCharacterInOneStepJumpsA
         this->template AddPiece<typename TestFixture::Limit>("Limit", {0, n.resetPointY - n.direction * 100});
     this->Play();
     this->Run(kStep);
-    // Moved in the frame's fixed step, then scrolled once by the frame.
+    // Moved in the frame's fixed step, then scrolled once by the frame. It was already 50 units
+    // into the reset point when the contact came, and keeps that way past the jump.
     EXPECT_EQ(this->At(limit).x, 0);
-    EXPECT_NEAR(this->At(limit).y, n.resetHeight + n.direction * 3 * kUnit * kStep, 0.01);
+    EXPECT_NEAR(this->At(limit).y, n.resetHeight + n.direction * (50 + 3 * kUnit * kStep), 0.01);
     EXPECT_EQ(finished, 1);
     EXPECT_TRUE(this->hit->isPlaying());
     this->Run(0.32);
