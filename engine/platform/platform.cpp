@@ -259,6 +259,10 @@ void Platform::OnRender() {
     texts_->EndFrame();
 }
 
+void Platform::OnSceneUnloading(Scene& scene) {
+    textures_->ReleaseUser(&scene);
+}
+
 void Platform::Present() {
     Record();
     lastFrameStill_ = shownValid_ && frame_ == shown_;
@@ -372,7 +376,7 @@ void Platform::ExecuteCommand(const DrawCommand& c, const float* vertices) {
         const SDL_Rect src{c.sx, c.sy, c.sw, c.sh};
         const bool part = c.sw >= 0;
         // A picture drawn pixel for pixel gains nothing from filtering, which costs a great deal
-        // on some renderers.
+        // on some renderers (and resamples it off by a fraction of a pixel on the software one).
         const int sw = part ? c.sw : c.texWidth, sh = part ? c.sh : c.texHeight;
         const bool ownSize = std::abs(c.w - static_cast<float>(sw)) < 0.01f &&
                              std::abs(c.h - static_cast<float>(sh)) < 0.01f && Whole(c.x) && Whole(c.y);

@@ -101,8 +101,28 @@ const Texture* TextureCache::Get(const std::string& path, int width, int height)
     if (!IsSvg(path)) width = height = 0;
     const auto key = std::make_tuple(path, width, height);
     auto it = entries_.find(key);
-    if (it == entries_.end()) it = entries_.emplace(key, Load(path, width, height)).first;
-    return &it->second;
+    if (it == entries_.end()) it = entries_.emplace(key, Entry{Load(path, width, height), {}}).first;
+    Entry& e = it->second;
+    if (std::find(e.users.begin(), e.users.end(), user_) == e.users.end()) e.users.push_back(user_);
+    return &e.texture;
+}
+
+void TextureCache::ReleaseUser(const void* user) {
+    if (!user) return;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        Entry& e = it->second;
+        const auto at = std::find(e.users.begin(), e.users.end(), user);
+        const bool used = at != e.users.end();
+        if (used) e.users.erase(at);
+        if (!used || !e.users.empty()) {
+            ++it;
+            continue;
+        }
+        // Freed now, before the next scene loads its own: the two never pile up. A picture the
+        // next scene shares is read again (from the raster cache, for an SVG).
+        if (e.texture.handle) SDL_DestroyTexture(e.texture.handle);
+        it = entries_.erase(it);
+    }
 }
 
 bool TextureCache::NaturalSize(const std::string& path, int& width, int& height) {
@@ -241,8 +261,8 @@ Texture TextureCache::Placeholder() {
 }
 
 void TextureCache::Clear() {
-    for (auto& [key, t] : entries_)
-        if (t.handle) SDL_DestroyTexture(t.handle);
+    for (auto& [key, e] : entries_)
+        if (e.texture.handle) SDL_DestroyTexture(e.texture.handle);
     entries_.clear();
     for (auto& [key, t] : streams_)
         if (t.handle) SDL_DestroyTexture(t.handle);

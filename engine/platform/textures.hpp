@@ -7,6 +7,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/platform/raster_cache.hpp"
 
@@ -41,6 +42,8 @@ bool RowsAreOpaque(const std::uint8_t* rgba, int width, int height);
 
 // PNG through SDL_image; SVG rasterised at the size asked for (0 x 0: its own size), each file
 // and size once, and kept on disk between runs when a raster folder is set.
+// A picture belongs to the users that asked for it (the scenes that draw it) and is freed when
+// the last of them is released; one asked for with no user set stays until the cache is cleared.
 class TextureCache {
 public:
     explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -62,6 +65,13 @@ public:
     void SetRasterFolder(std::string folder) { disk_ = std::make_unique<RasterCache>(std::move(folder)); }
     void Clear();
 
+    // Who the next Gets are for; null: no one in particular (kept for good).
+    void SetUser(const void* user) { user_ = user; }
+    // The user is gone: its pictures no one else asked for are freed.
+    void ReleaseUser(const void* user);
+    // Pictures held now (tests).
+    std::size_t size() const { return entries_.size(); }
+
     // Textures refilled in place from RGBA rows (video frames), kept under a key the caller picks
     // until released or the cache is cleared. UpdateStream uploads the rows (making or resizing
     // the texture as needed); null when the renderer cannot make one.
@@ -80,8 +90,15 @@ private:
     Texture Load(const std::string& path, int width, int height);
     Texture Placeholder();
 
+    struct Entry {
+        Texture texture;
+        // Null among them: asked for with no user, kept for good.
+        std::vector<const void*> users;
+    };
+
     SDL_Renderer* renderer_;
-    std::map<std::tuple<std::string, int, int>, Texture> entries_;
+    std::map<std::tuple<std::string, int, int>, Entry> entries_;
+    const void* user_ = nullptr;
     std::map<const void*, Texture> streams_;
     // SVG sizes read from their root element, for pictures not rasterised at their own size.
     std::map<std::string, std::pair<int, int>> svgSizes_;

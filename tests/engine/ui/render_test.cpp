@@ -239,3 +239,37 @@ TEST_F(RenderTest, ScreenshotMatchesTheReference) {
     SDL_FreeSurface(a);
     SDL_FreeSurface(b);
 }
+
+// Pictures go with the last scene that draws them: one scene's own are freed when it unloads,
+// what it shares with a scene still loaded stays, and both are drawn as before.
+TEST_F(RenderTest, PicturesGoWithTheLastSceneThatDrawsThem) {
+    Scene& other = world->CreateScene("Other");
+    GameObject* otherCanvas = world->CreateObject("OtherCanvas", nullptr, &other);
+    otherCanvas->AddComponent<Canvas>();
+    auto picture = [&](GameObject* parent, const char* path, Vec2 at) {
+        Image* image = MakeImage(path, parent, at, {200, 200});
+        image->sprite = Sprite{path};
+    };
+    picture(canvas, "test/checker.png", {-300, 0});
+    picture(otherCanvas, "test/checker.png", {0, 300});
+    picture(otherCanvas, "test/two_halves.png", {300, 0});
+    UiTest::Frame();
+    platform::TextureCache& textures = platform->textures();
+    EXPECT_EQ(textures.size(), 2u);
+    const int loads = textures.loadCount();
+
+    world->UnloadSceneAsync("Other");
+    UiTest::Frame();
+    EXPECT_EQ(textures.size(), 1u);
+    UiTest::Frame();
+    EXPECT_EQ(textures.loadCount(), loads);  // the shared picture was kept, not read again
+    const auto f = Grab();
+    EXPECT_GT(PixelAt(f, {-300, 0})[3], 0);
+    // With its last scene gone, a picture is read again if a new one asks for it.
+    Scene& third = world->CreateScene("Third");
+    GameObject* thirdCanvas = world->CreateObject("ThirdCanvas", nullptr, &third);
+    thirdCanvas->AddComponent<Canvas>();
+    picture(thirdCanvas, "test/two_halves.png", {300, 0});
+    UiTest::Frame();
+    EXPECT_EQ(textures.loadCount(), loads + 1);
+}
