@@ -345,8 +345,9 @@ TTF_Font* TextCache::Font(bool bold, int pixelSize) {
 }
 
 std::string TextCache::KeyOf(const TextStyle& s) {
-    return fmt::format("{}|{}|{}|{}|{}|", s.pixelSize, s.bold, s.wrapWidth, static_cast<int>(s.align),
-                       s.lineSpacing) +
+    return fmt::format("{}|{}|{}|{}|{}|{},{},{}|{}:{},{},{},{}|", s.pixelSize, s.bold, s.wrapWidth,
+                       static_cast<int>(s.align), s.lineSpacing, s.r, s.g, s.b, s.outlinePixels, s.outlineR,
+                       s.outlineG, s.outlineB, s.outlineA) +
            s.text;
 }
 
@@ -437,11 +438,62 @@ Texture TextCache::Rasterise(const TextStyle& style) {
         }
         y += lineHeight;
     }
-    Texture t = MakeTexture(renderer_, block);
+    SDL_Surface* picture = Paint(block, style);
     SDL_FreeSurface(block);
+    if (!picture) return {};
+    Texture t = MakeTexture(renderer_, picture);
+    SDL_FreeSurface(picture);
     if (t.handle) SDL_SetTextureScaleMode(t.handle, SDL_ScaleModeLinear);
     t.linear = true;
     return t;
+}
+
+SDL_Surface* TextCache::Paint(SDL_Surface* block, const TextStyle& style) {
+    const int m = std::max(0, style.outlinePixels);
+    SDL_Surface* out =
+        SDL_CreateRGBSurfaceWithFormat(0, block->w + 2 * m, block->h + 2 * m, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) {
+        log::Error("text surface: {}", SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetSurfaceBlendMode(block, SDL_BLENDMODE_BLEND);
+    if (m > 0) {
+        // The glyphs in the outline's colour pushed out eight ways under the text. About three
+        // copies overlap on the rim; each takes the share of opacity that makes three of them
+        // the outline's own.
+        const float a = static_cast<float>(style.outlineA) / 255.0f;
+        const float each = a >= 1 ? 1 : 1 - std::cbrt(1 - a);
+        // No coverage in the outline's colour, so the blends below keep it at the edges.
+        SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, style.outlineR, style.outlineG, style.outlineB, 0));
+        SDL_SetSurfaceColorMod(block, style.outlineR, style.outlineG, style.outlineB);
+        SDL_SetSurfaceAlphaMod(block, static_cast<std::uint8_t>(std::lround(each * 255)));
+        const int d = static_cast<int>(std::lround(m * 0.70710678));
+        const int ways[8][2] = {{m, 0}, {-m, 0}, {0, m}, {0, -m}, {d, d}, {d, -d}, {-d, d}, {-d, -d}};
+        for (const auto& way : ways) {
+            SDL_Rect at{m + way[0], m + way[1], block->w, block->h};
+            SDL_BlitSurface(block, nullptr, out, &at);
+        }
+        SDL_SetSurfaceAlphaMod(block, 255);
+        SDL_SetSurfaceColorMod(block, style.r, style.g, style.b);
+        SDL_Rect at{m, m, block->w, block->h};
+        SDL_BlitSurface(block, nullptr, out, &at);
+        return out;
+    }
+    // No outline: the coverage as it is, in the text's colour (what tinting white gave).
+    if (SDL_MUSTLOCK(block)) SDL_LockSurface(block);
+    if (SDL_MUSTLOCK(out)) SDL_LockSurface(out);
+    const std::uint32_t rgb = (static_cast<std::uint32_t>(style.r) << 16) |
+                              (static_cast<std::uint32_t>(style.g) << 8) | style.b;
+    for (int y = 0; y < block->h; ++y) {
+        const auto* from = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(block->pixels) +
+                                                                  static_cast<std::ptrdiff_t>(y) * block->pitch);
+        auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out->pixels) +
+                                                    static_cast<std::ptrdiff_t>(y) * out->pitch);
+        for (int x = 0; x < block->w; ++x) to[x] = (from[x] & 0xff000000u) | rgb;
+    }
+    if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+    if (SDL_MUSTLOCK(block)) SDL_UnlockSurface(block);
+    return out;
 }
 
 void TextCache::EndFrame(int keepFrames) {

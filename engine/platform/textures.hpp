@@ -116,11 +116,18 @@ struct TextStyle {
     int wrapWidth = 0;  // pixels; 0 keeps every line whole
     TextAlign align = TextAlign::Left;
     float lineSpacing = 1;
+    // The colour is part of the picture (drawing it tinted would cost a blend stage per pixel);
+    // only its alpha is left to the renderer.
+    std::uint8_t r = 255, g = 255, b = 255;
+    // An outline this many pixels wide around the glyphs, in the picture too (0: none); its
+    // alpha is its own, the renderer's fades both.
+    int outlinePixels = 0;
+    std::uint8_t outlineR = 0, outlineG = 0, outlineB = 0, outlineA = 255;
     bool operator==(const TextStyle&) const = default;
 };
 
-// Text in white (the renderer tints it), lines broken at the wrap width and aligned inside the
-// block. Entries unused for a while are freed, so a clock that changes every frame does not pile
+// Text in its colour with its outline, lines broken at the wrap width and aligned inside the
+// block; an outline widens the picture by its width on every side. Entries unused for a while are freed, so a clock that changes every frame does not pile
 // up textures.
 class TextCache {
 public:
@@ -147,6 +154,8 @@ private:
     };
     TTF_Font* Font(bool bold, int pixelSize);
     Texture Rasterise(const TextStyle& style);
+    // The white block of glyphs in the style's colours, outlined; a new surface.
+    static SDL_Surface* Paint(SDL_Surface* block, const TextStyle& style);
     static std::string KeyOf(const TextStyle& style);
 
     SDL_Renderer* renderer_;

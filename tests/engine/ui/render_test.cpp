@@ -128,7 +128,7 @@ TEST_F(RenderTest, UnchangedTextIsNotRasterisedAgain) {
     const int after = platform->texts().rasterCount();
     EXPECT_EQ(after, 1);
     world->Advance(0.1, 1.0 / 60);
-    t->color = {1, 0, 0, 1};  // a tint, not a new picture
+    t->color = {1, 1, 1, 0.4f};  // a fade, not a new picture
     t->transform().SetLocalScale({2, 2, 1});
     world->Advance(0.1, 1.0 / 60);
     EXPECT_EQ(platform->texts().rasterCount(), 1);
@@ -138,10 +138,42 @@ TEST_F(RenderTest, UnchangedTextIsNotRasterisedAgain) {
     t->transform().SetSizeDelta({400, 200});  // a new wrap width
     world->Advance(0.1, 1.0 / 60);
     EXPECT_EQ(platform->texts().rasterCount(), 3);
+    t->color = {1, 0, 0, 0.4f};  // the colour is in the picture
+    world->Advance(0.1, 1.0 / 60);
+    EXPECT_EQ(platform->texts().rasterCount(), 4);
 }
 
-// White text on a white panel shows only through its outline; the outline fades with the text
-// and needs no second picture of it.
+// The colour is drawn into the picture: it shows as it did tinted, and the picture is drawn
+// untinted, only faded.
+TEST_F(RenderTest, TextShowsInItsColour) {
+    MakeImage("Panel", canvas, {0, 0}, {1080, 1920}, {1, 1, 1, 1});
+    Text* t = Rect("Label", canvas, {0, 0}, {900, 300})->AddComponent<Text>();
+    t->text = "HHHH";
+    t->fontSize = 200;
+    t->bold = true;
+    t->alignment = TextAnchor::MiddleCenter;
+    struct Case {
+        Color color;
+        int r, g, b;  // the most covered pixel
+    } cases[] = {{{1, 0, 0, 1}, 255, 0, 0}, {{0, 0.5f, 1, 1}, 0, 128, 255}, {{0, 0, 1, 0.5f}, 128, 128, 255}};
+    for (const Case& c : cases) {
+        t->color = c.color;
+        const Frame f = Grab();
+        // The pixel furthest from white.
+        int best = -1;
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < f.rgba.size(); i += 4) {
+            const int away = 3 * 255 - f.rgba[i] - f.rgba[i + 1] - f.rgba[i + 2];
+            if (away > best) best = away, at = i;
+        }
+        EXPECT_NEAR(f.rgba[at], c.r, 2);
+        EXPECT_NEAR(f.rgba[at + 1], c.g, 2);
+        EXPECT_NEAR(f.rgba[at + 2], c.b, 2);
+    }
+}
+
+// White text on a white panel shows only through its outline; the outline is in the text's one
+// picture, which fades with the text and is not made again for it.
 TEST_F(RenderTest, AnOutlineDrawsAroundTheGlyphsAndFadesWithTheText) {
     MakeImage("Panel", canvas, {0, 0}, {1080, 1920}, {1, 1, 1, 1});
     Text* t = Rect("Label", canvas, {0, 0}, {900, 300})->AddComponent<Text>();
@@ -170,7 +202,10 @@ TEST_F(RenderTest, AnOutlineDrawsAroundTheGlyphsAndFadesWithTheText) {
     EXPECT_GT(half, outlined + 30);
     EXPECT_LT(half, 220);
     EXPECT_GE(gone, 250);
-    EXPECT_EQ(platform->texts().rasterCount(), 1);
+    EXPECT_EQ(platform->texts().rasterCount(), 2);  // bare and outlined
+    // The panel and one quad: the outline is not drawn as copies of the glyphs.
+    with(12, 1);
+    EXPECT_EQ(platform->quadsDrawn(), 2);
 }
 
 TEST_F(RenderTest, PicturesAreLoadedOnceAcrossFrames) {
