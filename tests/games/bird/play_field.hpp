@@ -78,11 +78,11 @@ protected:
 
         GameObject* sound = world.CreateObject("Sounds", root);
         sounds = sound->AddComponent<Sounds>();
-        music = Source(sound, "Music", "sounds/bird/music.wav");
+        music = Source(sound, "Music", "sounds/bird/music.ogg");
         music->loop = true;
-        click = Source(sound, "Click", "sounds/bird/click.wav");
-        hit = Source(sound, "Hit", "sounds/bird/hit.wav");
-        pickup = Source(sound, "Apple", "sounds/bird/apple.wav");
+        click = Source(sound, "Click", "sounds/bird/click.ogg");
+        hit = Source(sound, "Hit", "sounds/bird/hit.ogg");
+        pickup = Source(sound, "Apple", "sounds/bird/apple.ogg");
         sounds->soundGeneral = music;
         sounds->buttonsAudios = {click};
         sounds->obstaclesAudio = hit;

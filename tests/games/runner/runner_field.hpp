@@ -76,11 +76,11 @@ class RunnerField : public ::testing::Test {
         GameObject* sound = world.CreateObject("Sounds", root);
         sound->SetActive(false);
         sounds = sound->AddComponent<Sounds>();
-        music = Source(sound, "Music", "sounds/runner/music.wav");
+        music = Source(sound, "Music", "sounds/runner/music.ogg");
         music->loop = true;
-        click = Source(sound, "Click", "sounds/runner/click.wav");
-        hit = Source(sound, "Hit", "sounds/runner/hit.wav");
-        pickup = Source(sound, "Coin", "sounds/runner/coin.wav");
+        click = Source(sound, "Click", "sounds/runner/click.ogg");
+        hit = Source(sound, "Hit", "sounds/runner/hit.ogg");
+        pickup = Source(sound, "Coin", "sounds/runner/coin.ogg");
         sounds->soundGeneral = music;
         sounds->buttonsAudios = {click};
         sounds->obstaclesAudio = hit;
