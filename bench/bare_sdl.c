@@ -126,16 +126,32 @@ static int load_list(SDL_Renderer* renderer, const char* folder, List* list, int
             if (fscanf(f, " %d %255s %u %15s %d", &id, file, &format, access, &scale) != 5) return 0;
             snprintf(path, sizeof path, "%s/%s", folder, file);
             SDL_Surface* loaded = SDL_LoadBMP(path);
-            SDL_Surface* pixels = loaded ? SDL_ConvertSurfaceFormat(loaded, format, 0) : NULL;
+            /* Planar formats (a video's I420) have no surface: their bytes are kept in one the
+             * size of the planes, uploaded with the pitch of the first. */
+            const int planar = SDL_ISPIXELFORMAT_FOURCC(format);
+            SDL_Surface* pixels = NULL;
+            if (loaded && planar) {
+                pixels = SDL_CreateRGBSurfaceWithFormat(0, loaded->w, (loaded->h * 3 + 1) / 2 + 1, 8,
+                                                        SDL_PIXELFORMAT_INDEX8);
+                if (pixels && SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels,
+                                                loaded->pitch, format, pixels->pixels, loaded->w) != 0) {
+                    SDL_FreeSurface(pixels);
+                    pixels = NULL;
+                }
+                if (pixels) pixels->pitch = loaded->w;
+            } else if (loaded) {
+                pixels = SDL_ConvertSurfaceFormat(loaded, format, 0);
+            }
             if (!pixels) {
                 fprintf(stderr, "%s: %s\n", path, SDL_GetError());
                 return 0;
             }
+            const int tw = loaded->w, th = loaded->h;
             SDL_FreeSurface(loaded);
             const int streaming = strcmp(access, "streaming") == 0;
             SDL_Texture* t = SDL_CreateTexture(renderer, format,
                                                streaming ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
-                                               pixels->w, pixels->h);
+                                               tw, th);
             if (!t || SDL_UpdateTexture(t, NULL, pixels->pixels, pixels->pitch) != 0) {
                 fprintf(stderr, "texture %d: %s\n", id, SDL_GetError());
                 return 0;

@@ -50,6 +50,9 @@ Platform::Platform(World& world, PlatformOptions options) : world_(world), optio
         SetEnvironmentDefault("SDL_VIDEO_X11_WMCLASS", options_.appId.c_str());
         SetEnvironmentDefault("SDL_VIDEO_WAYLAND_WMCLASS", options_.appId.c_str());
     }
+    // Video frames come as I420 and are turned to colour by the renderer, with the coefficients
+    // the decoder's own conversion used.
+    SDL_SetYUVConversionMode(SDL_YUV_CONVERSION_BT601);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
         videoReady_ = true;
     } else {

@@ -269,15 +269,16 @@ void TextureCache::Clear() {
     streams_.clear();
 }
 
-const Texture* TextureCache::UpdateStream(const void* key, const std::uint8_t* rgba, int width, int height) {
-    if (!renderer_ || !rgba || width <= 0 || height <= 0) return nullptr;
+Texture* TextureCache::StreamTexture(const void* key, std::uint32_t format, int width, int height) {
     Texture& t = streams_[key];
-    if (t.handle && (t.width != width || t.height != height)) {
+    Uint32 has = 0;
+    if (t.handle && (t.width != width || t.height != height ||
+                     SDL_QueryTexture(t.handle, &has, nullptr, nullptr, nullptr) != 0 || has != format)) {
         SDL_DestroyTexture(t.handle);
         t = {};
     }
     if (!t.handle) {
-        t.handle = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+        t.handle = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height);
         if (!t.handle) {
             log::Error("could not make a streaming texture: {}", SDL_GetError());
             streams_.erase(key);
@@ -289,11 +290,33 @@ const Texture* TextureCache::UpdateStream(const void* key, const std::uint8_t* r
         t.width = width;
         t.height = height;
     }
-    if (SDL_UpdateTexture(t.handle, nullptr, rgba, width * 4) != 0)
-        log::Error("could not update a texture: {}", SDL_GetError());
-    t.opaque = RowsAreOpaque(rgba, width, height);
-    t.serial = NextTextureSerial();
     return &t;
+}
+
+const Texture* TextureCache::UpdateStream(const void* key, const std::uint8_t* rgba, int width, int height) {
+    if (!renderer_ || !rgba || width <= 0 || height <= 0) return nullptr;
+    Texture* t = StreamTexture(key, SDL_PIXELFORMAT_RGBA32, width, height);
+    if (!t) return nullptr;
+    if (SDL_UpdateTexture(t->handle, nullptr, rgba, width * 4) != 0)
+        log::Error("could not update a texture: {}", SDL_GetError());
+    t->opaque = RowsAreOpaque(rgba, width, height);
+    t->serial = NextTextureSerial();
+    return t;
+}
+
+const Texture* TextureCache::UpdateYuvStream(const void* key, const std::uint8_t* i420, int width, int height) {
+    if (!renderer_ || !i420 || width <= 0 || height <= 0) return nullptr;
+    Texture* t = StreamTexture(key, SDL_PIXELFORMAT_IYUV, width, height);
+    if (!t) return nullptr;
+    const int cw = (width + 1) / 2, ch = (height + 1) / 2;
+    const std::uint8_t* y = i420;
+    const std::uint8_t* u = y + static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    const std::uint8_t* v = u + static_cast<std::size_t>(cw) * static_cast<std::size_t>(ch);
+    if (SDL_UpdateYUVTexture(t->handle, nullptr, y, width, u, cw, v, cw) != 0)
+        log::Error("could not update a texture: {}", SDL_GetError());
+    t->opaque = true;  // a video frame has no alpha
+    t->serial = NextTextureSerial();
+    return t;
 }
 
 const Texture* TextureCache::Stream(const void* key) const {

@@ -76,6 +76,9 @@ public:
     // until released or the cache is cleared. UpdateStream uploads the rows (making or resizing
     // the texture as needed); null when the renderer cannot make one.
     const Texture* UpdateStream(const void* key, const std::uint8_t* rgba, int width, int height);
+    // The same from I420 planes (a video's frames, which the renderer converts as it draws):
+    // the Y plane, then U and V at half the width and height, rounded up.
+    const Texture* UpdateYuvStream(const void* key, const std::uint8_t* i420, int width, int height);
     // The texture last uploaded under the key; null when there is none (never made, or cleared).
     const Texture* Stream(const void* key) const;
     void ReleaseStream(const void* key);
@@ -88,6 +91,8 @@ public:
 
 private:
     Texture Load(const std::string& path, int width, int height);
+    // The stream's texture in the format at the size, made again when either differs.
+    Texture* StreamTexture(const void* key, std::uint32_t format, int width, int height);
     Texture Placeholder();
 
     struct Entry {
