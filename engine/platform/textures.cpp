@@ -368,9 +368,9 @@ TTF_Font* TextCache::Font(bool bold, int pixelSize) {
 }
 
 std::string TextCache::KeyOf(const TextStyle& s) {
-    return fmt::format("{}|{}|{}|{}|{}|{},{},{}|{}:{},{},{},{}|", s.pixelSize, s.bold, s.wrapWidth,
+    return fmt::format("{}|{}|{}|{}|{}|{},{},{}|{}:{},{},{},{}|{}|", s.pixelSize, s.bold, s.wrapWidth,
                        static_cast<int>(s.align), s.lineSpacing, s.r, s.g, s.b, s.outlinePixels, s.outlineR,
-                       s.outlineG, s.outlineB, s.outlineA) +
+                       s.outlineG, s.outlineB, s.outlineA, s.turnTenths) +
            s.text;
 }
 
@@ -463,12 +463,76 @@ Texture TextCache::Rasterise(const TextStyle& style) {
     }
     SDL_Surface* picture = Paint(block, style);
     SDL_FreeSurface(block);
+    if (picture && style.turnTenths % 3600 != 0) {
+        SDL_Surface* turned = Turn(picture, style.turnTenths / 10.0);
+        SDL_FreeSurface(picture);
+        picture = turned;
+    }
     if (!picture) return {};
     Texture t = MakeTexture(renderer_, picture);
     SDL_FreeSurface(picture);
     if (t.handle) SDL_SetTextureScaleMode(t.handle, SDL_ScaleModeLinear);
     t.linear = true;
     return t;
+}
+
+SDL_Surface* TextCache::Turn(SDL_Surface* picture, double degrees) {
+    const double a = degrees * 3.14159265358979323846 / 180.0, c = std::cos(a), s = std::sin(a);
+    const int w = picture->w, h = picture->h;
+    const int tw = static_cast<int>(std::ceil(std::abs(w * c) + std::abs(h * s))) + 2;
+    const int th = static_cast<int>(std::ceil(std::abs(w * s) + std::abs(h * c))) + 2;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, tw, th, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) {
+        log::Error("text surface: {}", SDL_GetError());
+        return nullptr;
+    }
+    if (SDL_MUSTLOCK(picture)) SDL_LockSurface(picture);
+    const auto* src = static_cast<const std::uint8_t*>(picture->pixels);
+    auto* dst = static_cast<std::uint8_t*>(out->pixels);
+    // Premultiplied while filtering, so the transparent edge does not bleed its colour in.
+    auto texel = [&](int x, int y, float p[4]) {
+        if (x < 0 || y < 0 || x >= w || y >= h) {
+            p[0] = p[1] = p[2] = p[3] = 0;
+            return;
+        }
+        const std::uint32_t v =
+            *reinterpret_cast<const std::uint32_t*>(src + static_cast<std::ptrdiff_t>(y) * picture->pitch + x * 4);
+        const float al = static_cast<float>(v >> 24) / 255.0f;
+        p[0] = static_cast<float>((v >> 16) & 0xff) * al;
+        p[1] = static_cast<float>((v >> 8) & 0xff) * al;
+        p[2] = static_cast<float>(v & 0xff) * al;
+        p[3] = al;
+    };
+    const double cx = w / 2.0, cy = h / 2.0, ox = tw / 2.0, oy = th / 2.0;
+    for (int y = 0; y < th; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(dst + static_cast<std::ptrdiff_t>(y) * out->pitch);
+        for (int x = 0; x < tw; ++x) {
+            // Rows run down: turning anticlockwise on screen takes each pixel back clockwise here.
+            const double dx = x + 0.5 - ox, dy = y + 0.5 - oy;
+            const double sx = c * dx - s * dy + cx - 0.5, sy = s * dx + c * dy + cy - 0.5;
+            const int x0 = static_cast<int>(std::floor(sx)), y0 = static_cast<int>(std::floor(sy));
+            if (x0 < -1 || y0 < -1 || x0 >= w || y0 >= h) {
+                row[x] = 0;
+                continue;
+            }
+            const float fx = static_cast<float>(sx - x0), fy = static_cast<float>(sy - y0);
+            float p00[4], p10[4], p01[4], p11[4], m[4];
+            texel(x0, y0, p00);
+            texel(x0 + 1, y0, p10);
+            texel(x0, y0 + 1, p01);
+            texel(x0 + 1, y0 + 1, p11);
+            for (int k = 0; k < 4; ++k)
+                m[k] = (p00[k] * (1 - fx) + p10[k] * fx) * (1 - fy) + (p01[k] * (1 - fx) + p11[k] * fx) * fy;
+            if (m[3] <= 0) {
+                row[x] = 0;
+                continue;
+            }
+            auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 255.0f))); };
+            row[x] = (byte(m[3] * 255) << 24) | (byte(m[0] / m[3]) << 16) | (byte(m[1] / m[3]) << 8) | byte(m[2] / m[3]);
+        }
+    }
+    if (SDL_MUSTLOCK(picture)) SDL_UnlockSurface(picture);
+    return out;
 }
 
 SDL_Surface* TextCache::Paint(SDL_Surface* block, const TextStyle& style) {

@@ -128,6 +128,9 @@ struct TextStyle {
     // alpha is its own, the renderer's fades both.
     int outlinePixels = 0;
     std::uint8_t outlineR = 0, outlineG = 0, outlineB = 0, outlineA = 255;
+    // Turned this many tenths of a degree anticlockwise, in the picture: an upright copy of it
+    // is drawn many times faster than a turned quad. The picture grows to hold the turned block.
+    int turnTenths = 0;
     bool operator==(const TextStyle&) const = default;
 };
 
@@ -161,6 +164,8 @@ private:
     Texture Rasterise(const TextStyle& style);
     // The white block of glyphs in the style's colours, outlined; a new surface.
     static SDL_Surface* Paint(SDL_Surface* block, const TextStyle& style);
+    // The picture turned anticlockwise about its centre, filtered; a new surface.
+    static SDL_Surface* Turn(SDL_Surface* picture, double degrees);
     static std::string KeyOf(const TextStyle& style);
 
     SDL_Renderer* renderer_;

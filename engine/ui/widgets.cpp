@@ -91,15 +91,40 @@ void Text::Draw(const DrawContext& ctx) {
         style.outlineB = byte(outlineColor.b);
         style.outlineA = byte(outlineColor.a);
     }
+    // A turned label is turned in its picture and drawn upright around the same centre.
+    // Only a turn with an even scale: a stretched or mirrored label stays a quad of its own.
+    const Vec3 ex = ctx.matrix.TransformVector({1, 0, 0}), ey = ctx.matrix.TransformVector({0, 1, 0});
+    const float sx = std::hypot(ex.x, ex.y), sy = std::hypot(ey.x, ey.y);
+    const bool turned = sx > 0 && std::abs(sx - sy) < 1e-3f * sx && std::abs(ex.y) > 1e-4f * sx &&
+                        std::abs(ex.x * ey.x + ex.y * ey.y) < 1e-3f * sx * sy && ex.x * ey.y - ex.y * ey.x > 0;
+    if (turned) style.turnTenths = static_cast<int>(std::lround(std::atan2(ex.y, ex.x) * 1800.0 / 3.14159265358979));
     const platform::Texture* tex = ctx.platform.texts().Get(style);
     if (!tex) return;
     // The glyphs' block is placed by the alignment; the outline reaches past it.
     const float m = static_cast<float>(style.outlinePixels) / ppu;
-    const float w = static_cast<float>(tex->width) / ppu - 2 * m, h = static_cast<float>(tex->height) / ppu - 2 * m;
+    const platform::Texture* upright = tex;
+    if (style.turnTenths != 0) {
+        platform::TextStyle flat = style;
+        flat.turnTenths = 0;
+        // Only its size is needed: the block the turned picture holds.
+        upright = ctx.platform.texts().Get(flat);
+        if (!upright) return;
+    }
+    const float w = static_cast<float>(upright->width) / ppu - 2 * m, h = static_cast<float>(upright->height) / ppu - 2 * m;
     const Rect box{r.x + (r.width - w) * share.x - m, r.y + (r.height - h) * (1 - share.y) - m, w + 2 * m,
                    h + 2 * m};
     Vec2 corners[4];
-    RectCorners(ctx.matrix, box, corners);
+    if (style.turnTenths == 0) {
+        RectCorners(ctx.matrix, box, corners);
+        ctx.platform.DrawQuad(tex, corners, Color{1, 1, 1, fill.a});
+        return;
+    }
+    const Vec3 centre = ctx.matrix.TransformPoint({box.x + box.width / 2, box.y + box.height / 2, 0});
+    const float hw = static_cast<float>(tex->width) / ppu * sx / 2, hh = static_cast<float>(tex->height) / ppu * sy / 2;
+    corners[0] = {centre.x - hw, centre.y - hh};
+    corners[1] = {centre.x + hw, centre.y - hh};
+    corners[2] = {centre.x + hw, centre.y + hh};
+    corners[3] = {centre.x - hw, centre.y + hh};
     ctx.platform.DrawQuad(tex, corners, Color{1, 1, 1, fill.a});
 }
 

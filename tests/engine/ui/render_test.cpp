@@ -1,7 +1,10 @@
 #include <SDL_image.h>
 
 #include <cstdlib>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -307,4 +310,59 @@ TEST_F(RenderTest, PicturesGoWithTheLastSceneThatDrawsThem) {
     picture(thirdCanvas, "test/two_halves.png", {300, 0});
     UiTest::Frame();
     EXPECT_EQ(textures.loadCount(), loads + 1);
+}
+
+// A turned label is turned in its own picture and drawn upright: its ink lies along the turn,
+// where the turned quad put it, and the frame draws no turned quad for it.
+TEST_F(RenderTest, ATurnedLabelIsDrawnUprightFromATurnedPicture) {
+    MakeImage("Panel", canvas, {0, 0}, {1080, 1920}, {1, 1, 1, 1});
+    Text* t = Rect("Label", canvas, {0, 0}, {1000, 300})->AddComponent<Text>();
+    t->text = "HOLA MUNDO";
+    t->fontSize = 100;
+    t->bold = true;
+    t->wrap = false;
+    t->alignment = TextAnchor::MiddleCenter;
+    t->color = {0, 0, 0, 1};
+    // The ink's count, centre and the direction it runs in (degrees anticlockwise on screen).
+    struct Ink {
+        double count = 0, x = 0, y = 0, degrees = 0;
+    };
+    const auto ink = [&] {
+        const Frame f = Grab();
+        Ink k;
+        double sxx = 0, syy = 0, sxy = 0;
+        for (int y = 0; y < f.h; ++y)
+            for (int x = 0; x < f.w; ++x)
+                if (f.at(x, y)[0] < 128) {
+                    k.count += 1;
+                    k.x += x;
+                    k.y += y;
+                    sxx += static_cast<double>(x) * x;
+                    syy += static_cast<double>(y) * y;
+                    sxy += static_cast<double>(x) * y;
+                }
+        k.x /= k.count;
+        k.y /= k.count;
+        const double cxx = sxx / k.count - k.x * k.x, cyy = syy / k.count - k.y * k.y,
+                     cxy = sxy / k.count - k.x * k.y;
+        k.degrees = -0.5 * std::atan2(2 * cxy, cxx - cyy) * 180 / 3.14159265358979;
+        return k;
+    };
+    const Ink flat = ink();
+    EXPECT_NEAR(flat.degrees, 0, 1);
+    for (const float turn : {30.0f, -20.0f}) {
+        SCOPED_TRACE(turn);
+        t->transform().SetLocalEulerAngles({0, 0, turn});
+        const Ink turned = ink();
+        EXPECT_NEAR(turned.degrees, turn, 1.5);
+        EXPECT_NEAR(turned.count, flat.count, flat.count * 0.08);
+        EXPECT_NEAR(turned.x, flat.x, 2);
+        EXPECT_NEAR(turned.y, flat.y, 2);
+    }
+    const std::string folder =
+        (std::filesystem::temp_directory_path() / "zb_render_turned_label").string();
+    ASSERT_TRUE(platform->DumpDrawList(folder));
+    std::ifstream in(folder + "/draws.txt");
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(all.find("geometry"), std::string::npos);
 }
