@@ -7,6 +7,9 @@
  *       loads draw lists (the app's draw-list command), draws FRAMES frames offscreen with the
  *       same calls, the lists in turn, and prints the process CPU time per frame; OUT.bmp keeps
  *       the last frame, to check the pixels are the app's.
+ *   bare_sdl layer FRAMES WIDTH HEIGHT
+ *       draws FRAMES frames offscreen, each one full-frame blended picture (half transparent) and
+ *       nothing else, and prints the process CPU time per frame: the unit frames are measured in.
  */
 #include <SDL.h>
 
@@ -123,16 +126,32 @@ static int load_list(SDL_Renderer* renderer, const char* folder, List* list, int
             if (fscanf(f, " %d %255s %u %15s %d", &id, file, &format, access, &scale) != 5) return 0;
             snprintf(path, sizeof path, "%s/%s", folder, file);
             SDL_Surface* loaded = SDL_LoadBMP(path);
-            SDL_Surface* pixels = loaded ? SDL_ConvertSurfaceFormat(loaded, format, 0) : NULL;
+            /* Planar formats (a video's I420) have no surface: their bytes are kept in one the
+             * size of the planes, uploaded with the pitch of the first. */
+            const int planar = SDL_ISPIXELFORMAT_FOURCC(format);
+            SDL_Surface* pixels = NULL;
+            if (loaded && planar) {
+                pixels = SDL_CreateRGBSurfaceWithFormat(0, loaded->w, (loaded->h * 3 + 1) / 2 + 1, 8,
+                                                        SDL_PIXELFORMAT_INDEX8);
+                if (pixels && SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels,
+                                                loaded->pitch, format, pixels->pixels, loaded->w) != 0) {
+                    SDL_FreeSurface(pixels);
+                    pixels = NULL;
+                }
+                if (pixels) pixels->pitch = loaded->w;
+            } else if (loaded) {
+                pixels = SDL_ConvertSurfaceFormat(loaded, format, 0);
+            }
             if (!pixels) {
                 fprintf(stderr, "%s: %s\n", path, SDL_GetError());
                 return 0;
             }
+            const int tw = loaded->w, th = loaded->h;
             SDL_FreeSurface(loaded);
             const int streaming = strcmp(access, "streaming") == 0;
             SDL_Texture* t = SDL_CreateTexture(renderer, format,
                                                streaming ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
-                                               pixels->w, pixels->h);
+                                               tw, th);
             if (!t || SDL_UpdateTexture(t, NULL, pixels->pixels, pixels->pitch) != 0) {
                 fprintf(stderr, "texture %d: %s\n", id, SDL_GetError());
                 return 0;
@@ -274,7 +293,33 @@ static int replay(int frames, const char* out, char** folders, int count) {
     return 0;
 }
 
+static int layer(int frames, int w, int h) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = frame ? SDL_CreateSoftwareRenderer(frame) : NULL;
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!renderer || !picture) return 1;
+    /* Every pixel half covered, in a colour that changes along the rows: no blend is skipped. */
+    for (int y = 0; y < h; ++y) {
+        Uint32* row = (Uint32*)((Uint8*)picture->pixels + y * picture->pitch);
+        for (int x = 0; x < w; ++x) row[x] = 0x80000000u | (Uint32)((x * 7 + y * 3) & 0xffffff);
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, picture);
+    if (!t) return 1;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    const double start = cpu_seconds();
+    for (int n = 0; n < frames; ++n) {
+        SDL_RenderCopy(renderer, t, NULL, NULL);
+        SDL_RenderPresent(renderer);
+    }
+    const double spent = cpu_seconds() - start;
+    printf("frames %d cpu_ms_per_frame %.4f\n", frames, frames > 0 ? spent * 1000.0 / frames : 0.0);
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 5 && strcmp(argv[1], "layer") == 0) return layer(atoi(argv[2]), atoi(argv[3]), atoi(argv[4]));
     if (argc == 5 && strcmp(argv[1], "present") == 0) return present(argv[2], atoi(argv[3]), atoi(argv[4]));
     if (argc >= 4 && strcmp(argv[1], "replay") == 0) {
         const int frames = atoi(argv[2]);
@@ -288,6 +333,7 @@ int main(int argc, char** argv) {
     }
     fprintf(stderr,
             "usage: bare_sdl present headless|window WIDTH HEIGHT\n"
-            "       bare_sdl replay FRAMES [--out OUT.bmp] FOLDER...\n");
+            "       bare_sdl replay FRAMES [--out OUT.bmp] FOLDER...\n"
+            "       bare_sdl layer FRAMES WIDTH HEIGHT\n");
     return 2;
 }

@@ -39,4 +39,4 @@ convert=$(best "$tool" "$video" convert)
 echo "20 s 1280x720 H.264, 500 frames, best of 3:"
 echo "  ffmpeg -threads 1 -f null:        ${reference} s"
 echo "  ours, decode only:                ${decode} s   ratio $(awk -v a="$decode" -v b="$reference" 'BEGIN { printf "%.2f", a / b }')"
-echo "  ours, decode + RGBA every frame:  ${convert} s   ratio $(awk -v a="$convert" -v b="$reference" 'BEGIN { printf "%.2f", a / b }')"
+echo "  ours, decode + planes every frame: ${convert} s   ratio $(awk -v a="$convert" -v b="$reference" 'BEGIN { printf "%.2f", a / b }')"

@@ -61,6 +61,9 @@ Platform::Platform(World& world, PlatformOptions options) : world_(world), optio
         SetEnvironmentDefault("SDL_VIDEO_X11_WMCLASS", options_.appId.c_str());
         SetEnvironmentDefault("SDL_VIDEO_WAYLAND_WMCLASS", options_.appId.c_str());
     }
+    // Video frames come as I420 and are turned to colour by the renderer, with the coefficients
+    // the decoder's own conversion used.
+    SDL_SetYUVConversionMode(SDL_YUV_CONVERSION_BT601);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
         videoReady_ = true;
     } else {
@@ -359,6 +362,10 @@ void Platform::OnRender() {
     texts_->EndFrame();
 }
 
+void Platform::OnSceneUnloading(Scene& scene) {
+    textures_->ReleaseUser(&scene);
+}
+
 void Platform::Present() {
     Record();
     lastFrameStill_ = shownValid_ && frame_ == shown_;
@@ -472,7 +479,7 @@ void Platform::ExecuteCommand(const DrawCommand& c, const float* vertices) {
         const SDL_Rect src{c.sx, c.sy, c.sw, c.sh};
         const bool part = c.sw >= 0;
         // A picture drawn pixel for pixel gains nothing from filtering, which costs a great deal
-        // on some renderers.
+        // on some renderers (and resamples it off by a fraction of a pixel on the software one).
         const int sw = part ? c.sw : c.texWidth, sh = part ? c.sh : c.texHeight;
         const bool ownSize = std::abs(c.w - static_cast<float>(sw)) < 0.01f &&
                              std::abs(c.h - static_cast<float>(sh)) < 0.01f && Whole(c.x) && Whole(c.y);

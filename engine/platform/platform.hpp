@@ -73,6 +73,8 @@ public:
     void OnInput() override;
     // Presents the frame unless it would show exactly what is on screen already.
     void OnRender() override;
+    // The scene's pictures go with it, unless another scene draws them too.
+    void OnSceneUnloading(Scene& scene) override;
 
     // --- drawing ---------------------------------------------------------------------------
     // Layers draw in the order they were added, every frame and for every screenshot.

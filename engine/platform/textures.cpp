@@ -101,9 +101,33 @@ const Texture* TextureCache::Get(const std::string& path, int width, int height)
     if (!IsSvg(path)) width = height = 0;
     const auto key = std::make_tuple(path, width, height);
     auto it = entries_.find(key);
-    if (it == entries_.end()) it = entries_.emplace(key, Load(key)).first;
-    else if (it->second.pending) Collect(key, it->second);
-    return &it->second;
+    if (it == entries_.end()) it = entries_.emplace(key, Entry{Load(key), {}}).first;
+    Entry& e = it->second;
+    if (e.texture.pending) Collect(key, e.texture);
+    if (std::find(e.users.begin(), e.users.end(), user_) == e.users.end()) e.users.push_back(user_);
+    return &e.texture;
+}
+
+void TextureCache::ReleaseUser(const void* user) {
+    if (!user) return;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        Entry& e = it->second;
+        const auto at = std::find(e.users.begin(), e.users.end(), user);
+        const bool used = at != e.users.end();
+        if (used) e.users.erase(at);
+        if (!used || !e.users.empty()) {
+            ++it;
+            continue;
+        }
+        // Freed now, before the next scene loads its own: the two never pile up. A picture the
+        // next scene shares is read again (from the raster cache, for an SVG).
+        if (e.texture.handle) SDL_DestroyTexture(e.texture.handle);
+        if (const auto p = pending_.find(it->first); p != pending_.end()) {
+            rasteriser_.Drop(p->second.ticket);
+            pending_.erase(p);
+        }
+        it = entries_.erase(it);
+    }
 }
 
 bool TextureCache::NaturalSize(const std::string& path, int& width, int& height) {
@@ -283,8 +307,8 @@ Texture TextureCache::Placeholder() {
 }
 
 void TextureCache::Clear() {
-    for (auto& [key, t] : entries_)
-        if (t.handle) SDL_DestroyTexture(t.handle);
+    for (auto& [key, e] : entries_)
+        if (e.texture.handle) SDL_DestroyTexture(e.texture.handle);
     entries_.clear();
     for (const auto& [key, p] : pending_) rasteriser_.Drop(p.ticket);
     pending_.clear();
@@ -293,15 +317,16 @@ void TextureCache::Clear() {
     streams_.clear();
 }
 
-const Texture* TextureCache::UpdateStream(const void* key, const std::uint8_t* rgba, int width, int height) {
-    if (!renderer_ || !rgba || width <= 0 || height <= 0) return nullptr;
+Texture* TextureCache::StreamTexture(const void* key, std::uint32_t format, int width, int height) {
     Texture& t = streams_[key];
-    if (t.handle && (t.width != width || t.height != height)) {
+    Uint32 has = 0;
+    if (t.handle && (t.width != width || t.height != height ||
+                     SDL_QueryTexture(t.handle, &has, nullptr, nullptr, nullptr) != 0 || has != format)) {
         SDL_DestroyTexture(t.handle);
         t = {};
     }
     if (!t.handle) {
-        t.handle = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+        t.handle = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height);
         if (!t.handle) {
             log::Error("could not make a streaming texture: {}", SDL_GetError());
             streams_.erase(key);
@@ -313,11 +338,33 @@ const Texture* TextureCache::UpdateStream(const void* key, const std::uint8_t* r
         t.width = width;
         t.height = height;
     }
-    if (SDL_UpdateTexture(t.handle, nullptr, rgba, width * 4) != 0)
-        log::Error("could not update a texture: {}", SDL_GetError());
-    t.opaque = RowsAreOpaque(rgba, width, height);
-    t.serial = NextTextureSerial();
     return &t;
+}
+
+const Texture* TextureCache::UpdateStream(const void* key, const std::uint8_t* rgba, int width, int height) {
+    if (!renderer_ || !rgba || width <= 0 || height <= 0) return nullptr;
+    Texture* t = StreamTexture(key, SDL_PIXELFORMAT_RGBA32, width, height);
+    if (!t) return nullptr;
+    if (SDL_UpdateTexture(t->handle, nullptr, rgba, width * 4) != 0)
+        log::Error("could not update a texture: {}", SDL_GetError());
+    t->opaque = RowsAreOpaque(rgba, width, height);
+    t->serial = NextTextureSerial();
+    return t;
+}
+
+const Texture* TextureCache::UpdateYuvStream(const void* key, const std::uint8_t* i420, int width, int height) {
+    if (!renderer_ || !i420 || width <= 0 || height <= 0) return nullptr;
+    Texture* t = StreamTexture(key, SDL_PIXELFORMAT_IYUV, width, height);
+    if (!t) return nullptr;
+    const int cw = (width + 1) / 2, ch = (height + 1) / 2;
+    const std::uint8_t* y = i420;
+    const std::uint8_t* u = y + static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    const std::uint8_t* v = u + static_cast<std::size_t>(cw) * static_cast<std::size_t>(ch);
+    if (SDL_UpdateYUVTexture(t->handle, nullptr, y, width, u, cw, v, cw) != 0)
+        log::Error("could not update a texture: {}", SDL_GetError());
+    t->opaque = true;  // a video frame has no alpha
+    t->serial = NextTextureSerial();
+    return t;
 }
 
 const Texture* TextureCache::Stream(const void* key) const {
@@ -369,8 +416,9 @@ TTF_Font* TextCache::Font(bool bold, int pixelSize) {
 }
 
 std::string TextCache::KeyOf(const TextStyle& s) {
-    return fmt::format("{}|{}|{}|{}|{}|", s.pixelSize, s.bold, s.wrapWidth, static_cast<int>(s.align),
-                       s.lineSpacing) +
+    return fmt::format("{}|{}|{}|{}|{}|{},{},{}|{}:{},{},{},{}|{}|", s.pixelSize, s.bold, s.wrapWidth,
+                       static_cast<int>(s.align), s.lineSpacing, s.r, s.g, s.b, s.outlinePixels, s.outlineR,
+                       s.outlineG, s.outlineB, s.outlineA, s.turnTenths) +
            s.text;
 }
 
@@ -461,11 +509,126 @@ Texture TextCache::Rasterise(const TextStyle& style) {
         }
         y += lineHeight;
     }
-    Texture t = MakeTexture(renderer_, block);
+    SDL_Surface* picture = Paint(block, style);
     SDL_FreeSurface(block);
+    if (picture && style.turnTenths % 3600 != 0) {
+        SDL_Surface* turned = Turn(picture, style.turnTenths / 10.0);
+        SDL_FreeSurface(picture);
+        picture = turned;
+    }
+    if (!picture) return {};
+    Texture t = MakeTexture(renderer_, picture);
+    SDL_FreeSurface(picture);
     if (t.handle) SDL_SetTextureScaleMode(t.handle, SDL_ScaleModeLinear);
     t.linear = true;
     return t;
+}
+
+SDL_Surface* TextCache::Turn(SDL_Surface* picture, double degrees) {
+    const double a = degrees * 3.14159265358979323846 / 180.0, c = std::cos(a), s = std::sin(a);
+    const int w = picture->w, h = picture->h;
+    const int tw = static_cast<int>(std::ceil(std::abs(w * c) + std::abs(h * s))) + 2;
+    const int th = static_cast<int>(std::ceil(std::abs(w * s) + std::abs(h * c))) + 2;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, tw, th, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) {
+        log::Error("text surface: {}", SDL_GetError());
+        return nullptr;
+    }
+    if (SDL_MUSTLOCK(picture)) SDL_LockSurface(picture);
+    const auto* src = static_cast<const std::uint8_t*>(picture->pixels);
+    auto* dst = static_cast<std::uint8_t*>(out->pixels);
+    // Premultiplied while filtering, so the transparent edge does not bleed its colour in.
+    auto texel = [&](int x, int y, float p[4]) {
+        if (x < 0 || y < 0 || x >= w || y >= h) {
+            p[0] = p[1] = p[2] = p[3] = 0;
+            return;
+        }
+        const std::uint32_t v =
+            *reinterpret_cast<const std::uint32_t*>(src + static_cast<std::ptrdiff_t>(y) * picture->pitch + x * 4);
+        const float al = static_cast<float>(v >> 24) / 255.0f;
+        p[0] = static_cast<float>((v >> 16) & 0xff) * al;
+        p[1] = static_cast<float>((v >> 8) & 0xff) * al;
+        p[2] = static_cast<float>(v & 0xff) * al;
+        p[3] = al;
+    };
+    const double cx = w / 2.0, cy = h / 2.0, ox = tw / 2.0, oy = th / 2.0;
+    for (int y = 0; y < th; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(dst + static_cast<std::ptrdiff_t>(y) * out->pitch);
+        for (int x = 0; x < tw; ++x) {
+            // Rows run down: turning anticlockwise on screen takes each pixel back clockwise here.
+            const double dx = x + 0.5 - ox, dy = y + 0.5 - oy;
+            const double sx = c * dx - s * dy + cx - 0.5, sy = s * dx + c * dy + cy - 0.5;
+            const int x0 = static_cast<int>(std::floor(sx)), y0 = static_cast<int>(std::floor(sy));
+            if (x0 < -1 || y0 < -1 || x0 >= w || y0 >= h) {
+                row[x] = 0;
+                continue;
+            }
+            const float fx = static_cast<float>(sx - x0), fy = static_cast<float>(sy - y0);
+            float p00[4], p10[4], p01[4], p11[4], m[4];
+            texel(x0, y0, p00);
+            texel(x0 + 1, y0, p10);
+            texel(x0, y0 + 1, p01);
+            texel(x0 + 1, y0 + 1, p11);
+            for (int k = 0; k < 4; ++k)
+                m[k] = (p00[k] * (1 - fx) + p10[k] * fx) * (1 - fy) + (p01[k] * (1 - fx) + p11[k] * fx) * fy;
+            if (m[3] <= 0) {
+                row[x] = 0;
+                continue;
+            }
+            auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 255.0f))); };
+            row[x] = (byte(m[3] * 255) << 24) | (byte(m[0] / m[3]) << 16) | (byte(m[1] / m[3]) << 8) | byte(m[2] / m[3]);
+        }
+    }
+    if (SDL_MUSTLOCK(picture)) SDL_UnlockSurface(picture);
+    return out;
+}
+
+SDL_Surface* TextCache::Paint(SDL_Surface* block, const TextStyle& style) {
+    const int m = std::max(0, style.outlinePixels);
+    SDL_Surface* out =
+        SDL_CreateRGBSurfaceWithFormat(0, block->w + 2 * m, block->h + 2 * m, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) {
+        log::Error("text surface: {}", SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetSurfaceBlendMode(block, SDL_BLENDMODE_BLEND);
+    if (m > 0) {
+        // The glyphs in the outline's colour pushed out eight ways under the text. About three
+        // copies overlap on the rim; each takes the share of opacity that makes three of them
+        // the outline's own.
+        const float a = static_cast<float>(style.outlineA) / 255.0f;
+        const float each = a >= 1 ? 1 : 1 - std::cbrt(1 - a);
+        // No coverage in the outline's colour, so the blends below keep it at the edges.
+        SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, style.outlineR, style.outlineG, style.outlineB, 0));
+        SDL_SetSurfaceColorMod(block, style.outlineR, style.outlineG, style.outlineB);
+        SDL_SetSurfaceAlphaMod(block, static_cast<std::uint8_t>(std::lround(each * 255)));
+        const int d = static_cast<int>(std::lround(m * 0.70710678));
+        const int ways[8][2] = {{m, 0}, {-m, 0}, {0, m}, {0, -m}, {d, d}, {d, -d}, {-d, d}, {-d, -d}};
+        for (const auto& way : ways) {
+            SDL_Rect at{m + way[0], m + way[1], block->w, block->h};
+            SDL_BlitSurface(block, nullptr, out, &at);
+        }
+        SDL_SetSurfaceAlphaMod(block, 255);
+        SDL_SetSurfaceColorMod(block, style.r, style.g, style.b);
+        SDL_Rect at{m, m, block->w, block->h};
+        SDL_BlitSurface(block, nullptr, out, &at);
+        return out;
+    }
+    // No outline: the coverage as it is, in the text's colour (what tinting white gave).
+    if (SDL_MUSTLOCK(block)) SDL_LockSurface(block);
+    if (SDL_MUSTLOCK(out)) SDL_LockSurface(out);
+    const std::uint32_t rgb = (static_cast<std::uint32_t>(style.r) << 16) |
+                              (static_cast<std::uint32_t>(style.g) << 8) | style.b;
+    for (int y = 0; y < block->h; ++y) {
+        const auto* from = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(block->pixels) +
+                                                                  static_cast<std::ptrdiff_t>(y) * block->pitch);
+        auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out->pixels) +
+                                                    static_cast<std::ptrdiff_t>(y) * out->pitch);
+        for (int x = 0; x < block->w; ++x) to[x] = (from[x] & 0xff000000u) | rgb;
+    }
+    if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+    if (SDL_MUSTLOCK(block)) SDL_UnlockSurface(block);
+    return out;
 }
 
 void TextCache::EndFrame(int keepFrames) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/platform/raster_cache.hpp"
 #include "engine/platform/svg_rasteriser.hpp"
@@ -44,6 +45,8 @@ bool RowsAreOpaque(const std::uint8_t* rgba, int width, int height);
 // PNG through SDL_image; SVG rasterised at the size asked for (0 x 0: its own size), each file
 // and size once, and kept on disk between runs when a raster folder is set. A small SVG is
 // rasterised at once; a larger one on the rasteriser's thread, appearing once it is done.
+// A picture belongs to the users that asked for it (the scenes that draw it) and is freed when
+// the last of them is released; one asked for with no user set stays until the cache is cleared.
 class TextureCache {
 public:
     explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -71,10 +74,20 @@ public:
     void SetRasterFolder(std::string folder) { disk_ = std::make_unique<RasterCache>(std::move(folder)); }
     void Clear();
 
+    // Who the next Gets are for; null: no one in particular (kept for good).
+    void SetUser(const void* user) { user_ = user; }
+    // The user is gone: its pictures no one else asked for are freed.
+    void ReleaseUser(const void* user);
+    // Pictures held now (tests).
+    std::size_t size() const { return entries_.size(); }
+
     // Textures refilled in place from RGBA rows (video frames), kept under a key the caller picks
     // until released or the cache is cleared. UpdateStream uploads the rows (making or resizing
     // the texture as needed); null when the renderer cannot make one.
     const Texture* UpdateStream(const void* key, const std::uint8_t* rgba, int width, int height);
+    // The same from I420 planes (a video's frames, which the renderer converts as it draws):
+    // the Y plane, then U and V at half the width and height, rounded up.
+    const Texture* UpdateYuvStream(const void* key, const std::uint8_t* i420, int width, int height);
     // The texture last uploaded under the key; null when there is none (never made, or cleared).
     const Texture* Stream(const void* key) const;
     void ReleaseStream(const void* key);
@@ -88,13 +101,22 @@ public:
 private:
     using Key = std::tuple<std::string, int, int>;
     Texture Load(const Key& key);
+    // The stream's texture in the format at the size, made again when either differs.
+    Texture* StreamTexture(const void* key, std::uint32_t format, int width, int height);
     Texture Placeholder();
     Texture Nothing();
     // A pending entry takes its picture once the rasteriser is done with it.
     void Collect(const Key& key, Texture& entry);
 
+    struct Entry {
+        Texture texture;
+        // Null among them: asked for with no user, kept for good.
+        std::vector<const void*> users;
+    };
+
     SDL_Renderer* renderer_;
-    std::map<Key, Texture> entries_;
+    std::map<Key, Entry> entries_;
+    const void* user_ = nullptr;
     struct Pending {
         std::uint64_t ticket = 0;
         std::string file;
@@ -119,11 +141,21 @@ struct TextStyle {
     int wrapWidth = 0;  // pixels; 0 keeps every line whole
     TextAlign align = TextAlign::Left;
     float lineSpacing = 1;
+    // The colour is part of the picture (drawing it tinted would cost a blend stage per pixel);
+    // only its alpha is left to the renderer.
+    std::uint8_t r = 255, g = 255, b = 255;
+    // An outline this many pixels wide around the glyphs, in the picture too (0: none); its
+    // alpha is its own, the renderer's fades both.
+    int outlinePixels = 0;
+    std::uint8_t outlineR = 0, outlineG = 0, outlineB = 0, outlineA = 255;
+    // Turned this many tenths of a degree anticlockwise, in the picture: an upright copy of it
+    // is drawn many times faster than a turned quad. The picture grows to hold the turned block.
+    int turnTenths = 0;
     bool operator==(const TextStyle&) const = default;
 };
 
-// Text in white (the renderer tints it), lines broken at the wrap width and aligned inside the
-// block. Entries unused for a while are freed, so a clock that changes every frame does not pile
+// Text in its colour with its outline, lines broken at the wrap width and aligned inside the
+// block; an outline widens the picture by its width on every side. Entries unused for a while are freed, so a clock that changes every frame does not pile
 // up textures.
 class TextCache {
 public:
@@ -150,6 +182,10 @@ private:
     };
     TTF_Font* Font(bool bold, int pixelSize);
     Texture Rasterise(const TextStyle& style);
+    // The white block of glyphs in the style's colours, outlined; a new surface.
+    static SDL_Surface* Paint(SDL_Surface* block, const TextStyle& style);
+    // The picture turned anticlockwise about its centre, filtered; a new surface.
+    static SDL_Surface* Turn(SDL_Surface* picture, double degrees);
     static std::string KeyOf(const TextStyle& style);
 
     SDL_Renderer* renderer_;

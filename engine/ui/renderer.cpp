@@ -19,11 +19,15 @@ UiRenderer::~UiRenderer() {
 
 void UiRenderer::Draw(platform::Platform& platform) {
     drawn_ = 0;
+    platform::TextureCache& textures = platform.textures();
     ForEachGraphic(world_, [&](const GraphicVisit& v) {
         if (v.alpha <= 0) return;
+        // Pictures belong to the scenes that draw them.
+        textures.SetUser(v.graphic.gameObject().scene());
         Guarded("draw", [&] { v.graphic.Draw(DrawContext{platform, v.matrix, v.alpha}); });
         ++drawn_;
     });
+    textures.SetUser(nullptr);
 }
 
 }  // namespace engine::ui

@@ -64,6 +64,8 @@ void Image::Draw(const DrawContext& ctx) {
 
 void Text::Draw(const DrawContext& ctx) {
     if (text.empty() || fontSize <= 0) return;
+    const Color fill = FinalColor(ctx.alpha);
+    if (fill.a <= 0) return;
     const Rect r = transform().rect();
     const float ppu = ctx.platform.pixelsPerUnit();
     platform::TextStyle style;
@@ -76,29 +78,54 @@ void Text::Draw(const DrawContext& ctx) {
                   : share.x == 1 ? platform::TextAlign::Right
                                  : platform::TextAlign::Center;
     style.lineSpacing = lineSpacing;
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    style.r = byte(fill.r);
+    style.g = byte(fill.g);
+    style.b = byte(fill.b);
+    // The outline is drawn into the text's own picture, which then fades as one: a fading label
+    // takes its outline along instead of leaving a dark ghost.
+    if (outlineWidth > 0 && outlineColor.a > 0) {
+        style.outlinePixels = static_cast<int>(std::lround(outlineWidth * ppu));
+        style.outlineR = byte(outlineColor.r);
+        style.outlineG = byte(outlineColor.g);
+        style.outlineB = byte(outlineColor.b);
+        style.outlineA = byte(outlineColor.a);
+    }
+    // A turned label is turned in its picture and drawn upright around the same centre.
+    // Only a turn with an even scale: a stretched or mirrored label stays a quad of its own.
+    const Vec3 ex = ctx.matrix.TransformVector({1, 0, 0}), ey = ctx.matrix.TransformVector({0, 1, 0});
+    const float sx = std::hypot(ex.x, ex.y), sy = std::hypot(ey.x, ey.y);
+    const bool turned = sx > 0 && std::abs(sx - sy) < 1e-3f * sx && std::abs(ex.y) > 1e-4f * sx &&
+                        std::abs(ex.x * ey.x + ex.y * ey.y) < 1e-3f * sx * sy && ex.x * ey.y - ex.y * ey.x > 0;
+    if (turned) style.turnTenths = static_cast<int>(std::lround(std::atan2(ex.y, ex.x) * 1800.0 / 3.14159265358979));
     const platform::Texture* tex = ctx.platform.texts().Get(style);
     if (!tex) return;
-    const float w = static_cast<float>(tex->width) / ppu, h = static_cast<float>(tex->height) / ppu;
-    const Rect box{r.x + (r.width - w) * share.x, r.y + (r.height - h) * (1 - share.y), w, h};
-    const Color fill = FinalColor(ctx.alpha);
-    Vec2 corners[4];
-    if (outlineWidth > 0 && outlineColor.a > 0 && fill.a > 0) {
-        // The same glyphs pushed out eight ways, under the text. About three copies overlap on
-        // the rim; each takes the share of opacity that makes three of them the text's own, so a
-        // fading text takes its outline along instead of leaving a dark ghost.
-        const float a = std::clamp(outlineColor.a * fill.a, 0.0f, 1.0f);
-        const Color rim{outlineColor.r, outlineColor.g, outlineColor.b, a >= 1 ? 1 : 1 - std::cbrt(1 - a)};
-        constexpr float d = 0.70710678f;
-        const Vec2 ways[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {d, d}, {d, -d}, {-d, d}, {-d, -d}};
-        for (const Vec2 way : ways) {
-            const Rect shifted{box.x + way.x * outlineWidth, box.y + way.y * outlineWidth, box.width,
-                               box.height};
-            RectCorners(ctx.matrix, shifted, corners);
-            ctx.platform.DrawQuad(tex, corners, rim);
-        }
+    // The glyphs' block is placed by the alignment; the outline reaches past it.
+    const float m = static_cast<float>(style.outlinePixels) / ppu;
+    const platform::Texture* upright = tex;
+    if (style.turnTenths != 0) {
+        platform::TextStyle flat = style;
+        flat.turnTenths = 0;
+        // Only its size is needed: the block the turned picture holds.
+        upright = ctx.platform.texts().Get(flat);
+        if (!upright) return;
     }
-    RectCorners(ctx.matrix, box, corners);
-    ctx.platform.DrawQuad(tex, corners, fill);
+    const float w = static_cast<float>(upright->width) / ppu - 2 * m, h = static_cast<float>(upright->height) / ppu - 2 * m;
+    const Rect box{r.x + (r.width - w) * share.x - m, r.y + (r.height - h) * (1 - share.y) - m, w + 2 * m,
+                   h + 2 * m};
+    Vec2 corners[4];
+    if (style.turnTenths == 0) {
+        RectCorners(ctx.matrix, box, corners);
+        ctx.platform.DrawQuad(tex, corners, Color{1, 1, 1, fill.a});
+        return;
+    }
+    const Vec3 centre = ctx.matrix.TransformPoint({box.x + box.width / 2, box.y + box.height / 2, 0});
+    const float hw = static_cast<float>(tex->width) / ppu * sx / 2, hh = static_cast<float>(tex->height) / ppu * sy / 2;
+    corners[0] = {centre.x - hw, centre.y - hh};
+    corners[1] = {centre.x + hw, centre.y - hh};
+    corners[2] = {centre.x + hw, centre.y + hh};
+    corners[3] = {centre.x - hw, centre.y + hh};
+    ctx.platform.DrawQuad(tex, corners, Color{1, 1, 1, fill.a});
 }
 
 // --- widget groups and selectables ----------------------------------------------------------

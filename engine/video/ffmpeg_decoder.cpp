@@ -12,6 +12,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cstring>
 #include <cctype>
 #include <chrono>
 #include <cmath>
@@ -537,16 +538,29 @@ bool FfmpegDecoder::pictureEnded() const {
 bool FfmpegDecoder::Present() {
     AVFrame* f = frames_->current;
     const int w = info_.width, h = info_.height;
+    const PlaneSizes planes(w, h);
+    planes_.resize(planes.total);
+    std::uint8_t* dst[4] = {planes_.data(), planes_.data() + planes.luma, planes_.data() + planes.luma + planes.chroma,
+                            nullptr};
+    int dstStride[4] = {w, planes.chromaWidth, planes.chromaWidth, 0};
+    // Most videos decode to I420 already: their planes are copied as they are, row by row.
+    if (f->format == AV_PIX_FMT_YUV420P && f->width == w && f->height == h) {
+        const int rows[3] = {h, planes.chromaHeight, planes.chromaHeight};
+        for (int p = 0; p < 3; ++p)
+            for (int y = 0; y < rows[p]; ++y)
+                std::memcpy(dst[p] + static_cast<std::ptrdiff_t>(y) * dstStride[p],
+                            f->data[p] + static_cast<std::ptrdiff_t>(y) * f->linesize[p],
+                            static_cast<std::size_t>(dstStride[p]));
+        ++framesConverted_;
+        return true;
+    }
     frames_->sws =
         sws_getCachedContext(frames_->sws, f->width, f->height, static_cast<AVPixelFormat>(f->format), w, h,
-                             AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                             AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!frames_->sws) {
         picture_->LogOnce(path_, AVERROR(EINVAL));
         return false;
     }
-    rgba_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    std::uint8_t* dst[4] = {rgba_.data(), nullptr, nullptr, nullptr};
-    int dstStride[4] = {w * 4, 0, 0, 0};
     sws_scale(frames_->sws, f->data, f->linesize, 0, f->height, dst, dstStride);
     ++framesConverted_;
     return true;

@@ -36,7 +36,7 @@ struct FrameFeed::Shared {
     struct Picture {
         std::uint64_t generation = 0;
         std::int64_t index = -1;
-        std::vector<std::uint8_t> rgba;
+        std::vector<std::uint8_t> picture;
     };
     struct Chunk {
         std::uint64_t generation = 0;
@@ -87,14 +87,14 @@ struct FrameFeed::Shared {
         p.generation = generation;
         p.index = decoder->currentFrame();
         if (!spare.empty()) {
-            p.rgba = std::move(spare.back());
+            p.picture = std::move(spare.back());
             spare.pop_back();
         }
-        decoder->SwapRgba(p.rgba);
+        decoder->SwapPicture(p.picture);
         pictures.push_back(std::move(p));
     }
     void DropPictures() {
-        for (auto& p : pictures) spare.push_back(std::move(p.rgba));
+        for (auto& p : pictures) spare.push_back(std::move(p.picture));
         pictures.clear();
     }
     void DropSound() {
@@ -187,7 +187,7 @@ FrameFeed::FrameFeed(std::unique_ptr<VideoDecoder> decoder, double readWait)
     decoder->SetReadWait(readWait, s.cancel);
     info_ = s.info = decoder->info();
     current_ = decoder->currentFrame();
-    decoder->SwapRgba(rgba_);
+    decoder->SwapPicture(picture_);
     s.pictureEnded = decoder->pictureEnded();
     s.soundEnded = decoder->audioEnded();
     audioTime_ = decoder->audioTime();
@@ -225,8 +225,8 @@ bool FrameFeed::TakeUpTo(std::int64_t frame) {
                     Shared::Picture& next = s.pictures.front();
                     // A picture that is not due yet waits, unless nothing has been shown at all.
                     if (next.index > frame && current_ >= 0) break;
-                    s.spare.push_back(std::move(rgba_));
-                    rgba_ = std::move(next.rgba);
+                    s.spare.push_back(std::move(picture_));
+                    picture_ = std::move(next.picture);
                     current_ = next.index;
                     s.pictures.pop_front();
                     advanced = true;

@@ -31,12 +31,13 @@ class FrameFeed {
 
     // --- picture --------------------------------------------------------------------------
     // Moves to the last picture at or before `frame` (the first one when none is shown yet);
-    // true when a new picture is in rgba().
+    // true when a new picture is in picture().
     bool TakeUpTo(std::int64_t frame);
     // Jumps to `frame` as VideoDecoder::SeekFrame does; queued pictures are dropped.
     bool SeekFrame(std::int64_t frame);
     std::int64_t currentFrame() const { return current_; }
-    const std::vector<std::uint8_t>& rgba() const { return rgba_; }
+    // I420, as VideoDecoder::picture.
+    const std::vector<std::uint8_t>& picture() const { return picture_; }
     bool pictureEnded() const;
     // The last take found its picture not read yet and gave up waiting for it.
     bool behind() const { return behind_; }
@@ -61,7 +62,7 @@ class FrameFeed {
     double longestWait_ = 0;
     VideoInfo info_;
     std::int64_t current_ = -1;
-    std::vector<std::uint8_t> rgba_;
+    std::vector<std::uint8_t> picture_;
     double audioTime_ = 0;
     bool behind_ = false;
 };

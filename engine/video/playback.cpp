@@ -313,7 +313,7 @@ void Playback::Present(VideoSurface* surface) {
     if (!surface || !feed_ || feed_->currentFrame() < 0) return;
     if (!newPicture_ && presentedTo_ == surface) return;
     const VideoInfo& i = info();
-    surface->SetFrame(feed_->rgba().data(), i.width, i.height);
+    surface->SetFrame(feed_->picture().data(), i.width, i.height);
     newPicture_ = false;
     presentedTo_ = surface;
 }

@@ -6,6 +6,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/video/decoder.hpp"
 
 namespace engine::video {
 
@@ -33,11 +34,11 @@ VideoSurface::VideoSurface() : state_(std::make_unique<State>()) {
 
 VideoSurface::~VideoSurface() = default;
 
-void VideoSurface::SetFrame(const std::uint8_t* rgba, int width, int height) {
-    if (!rgba || width <= 0 || height <= 0) return;
+void VideoSurface::SetFrame(const std::uint8_t* i420, int width, int height) {
+    if (!i420 || width <= 0 || height <= 0) return;
     State& s = *state_;
-    s.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    std::memcpy(s.pixels.data(), rgba, s.pixels.size());
+    s.pixels.resize(PlaneSizes(width, height).total);
+    std::memcpy(s.pixels.data(), i420, s.pixels.size());
     s.width = width;
     s.height = height;
     s.dirty = true;
@@ -85,7 +86,7 @@ void VideoSurface::Draw(const ui::DrawContext& ctx) {
     platform::TextureCache& cache = ctx.platform.textures();
     // A cleared cache (a new renderer) drops the texture; the pixels kept here fill it again.
     const platform::Texture* tex = s.dirty ? nullptr : cache.Stream(&s);
-    if (!tex) tex = cache.UpdateStream(&s, s.pixels.data(), s.width, s.height);
+    if (!tex) tex = cache.UpdateYuvStream(&s, s.pixels.data(), s.width, s.height);
     s.dirty = false;
     if (!tex) return;
 

@@ -14,8 +14,8 @@ public:
     VideoSurface();
     ~VideoSurface() override;
 
-    // The players hand each new frame as RGBA rows, top row first.
-    void SetFrame(const std::uint8_t* rgba, int width, int height);
+    // The players hand each new frame as I420 planes (see PlaneSizes), uploaded as they are.
+    void SetFrame(const std::uint8_t* i420, int width, int height);
     void ClearFrame();
     bool hasFrame() const;
     int frameWidth() const;

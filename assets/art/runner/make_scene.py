@@ -299,8 +299,8 @@ def source(name, clip, **kw):
 sounds = obj('Sounds', None, [{'type': NS + 'Sounds', 'fields': {
     'buttonsAudios': [R + '/Sounds/Click', R + '/Sounds/Turn'], 'soundGeneral': R + '/Sounds/Music',
     'obstaclesAudio': R + '/Sounds/Hit', 'coinAudio': R + '/Sounds/Coin'}}], [
-    source('Music', 'music.wav', loop=True, volume=0.45), source('Click', 'click.wav'),
-    source('Turn', 'turn.wav', volume=0.7), source('Hit', 'hit.wav'), source('Coin', 'coin.wav')])
+    source('Music', 'music.ogg', loop=True, volume=0.45), source('Click', 'click.ogg'),
+    source('Turn', 'turn.ogg', volume=0.7), source('Hit', 'hit.ogg'), source('Coin', 'coin.ogg')])
 
 with open(SCENE) as f:
     scene = json.load(f)

@@ -1,7 +1,10 @@
 #include <SDL_image.h>
 
 #include <cstdlib>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -128,7 +131,7 @@ TEST_F(RenderTest, UnchangedTextIsNotRasterisedAgain) {
     const int after = platform->texts().rasterCount();
     EXPECT_EQ(after, 1);
     world->Advance(0.1, 1.0 / 60);
-    t->color = {1, 0, 0, 1};  // a tint, not a new picture
+    t->color = {1, 1, 1, 0.4f};  // a fade, not a new picture
     t->transform().SetLocalScale({2, 2, 1});
     world->Advance(0.1, 1.0 / 60);
     EXPECT_EQ(platform->texts().rasterCount(), 1);
@@ -138,10 +141,42 @@ TEST_F(RenderTest, UnchangedTextIsNotRasterisedAgain) {
     t->transform().SetSizeDelta({400, 200});  // a new wrap width
     world->Advance(0.1, 1.0 / 60);
     EXPECT_EQ(platform->texts().rasterCount(), 3);
+    t->color = {1, 0, 0, 0.4f};  // the colour is in the picture
+    world->Advance(0.1, 1.0 / 60);
+    EXPECT_EQ(platform->texts().rasterCount(), 4);
 }
 
-// White text on a white panel shows only through its outline; the outline fades with the text
-// and needs no second picture of it.
+// The colour is drawn into the picture: it shows as it did tinted, and the picture is drawn
+// untinted, only faded.
+TEST_F(RenderTest, TextShowsInItsColour) {
+    MakeImage("Panel", canvas, {0, 0}, {1080, 1920}, {1, 1, 1, 1});
+    Text* t = Rect("Label", canvas, {0, 0}, {900, 300})->AddComponent<Text>();
+    t->text = "HHHH";
+    t->fontSize = 200;
+    t->bold = true;
+    t->alignment = TextAnchor::MiddleCenter;
+    struct Case {
+        Color color;
+        int r, g, b;  // the most covered pixel
+    } cases[] = {{{1, 0, 0, 1}, 255, 0, 0}, {{0, 0.5f, 1, 1}, 0, 128, 255}, {{0, 0, 1, 0.5f}, 128, 128, 255}};
+    for (const Case& c : cases) {
+        t->color = c.color;
+        const Frame f = Grab();
+        // The pixel furthest from white.
+        int best = -1;
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < f.rgba.size(); i += 4) {
+            const int away = 3 * 255 - f.rgba[i] - f.rgba[i + 1] - f.rgba[i + 2];
+            if (away > best) best = away, at = i;
+        }
+        EXPECT_NEAR(f.rgba[at], c.r, 2);
+        EXPECT_NEAR(f.rgba[at + 1], c.g, 2);
+        EXPECT_NEAR(f.rgba[at + 2], c.b, 2);
+    }
+}
+
+// White text on a white panel shows only through its outline; the outline is in the text's one
+// picture, which fades with the text and is not made again for it.
 TEST_F(RenderTest, AnOutlineDrawsAroundTheGlyphsAndFadesWithTheText) {
     MakeImage("Panel", canvas, {0, 0}, {1080, 1920}, {1, 1, 1, 1});
     Text* t = Rect("Label", canvas, {0, 0}, {900, 300})->AddComponent<Text>();
@@ -170,7 +205,10 @@ TEST_F(RenderTest, AnOutlineDrawsAroundTheGlyphsAndFadesWithTheText) {
     EXPECT_GT(half, outlined + 30);
     EXPECT_LT(half, 220);
     EXPECT_GE(gone, 250);
-    EXPECT_EQ(platform->texts().rasterCount(), 1);
+    EXPECT_EQ(platform->texts().rasterCount(), 2);  // bare and outlined
+    // The panel and one quad: the outline is not drawn as copies of the glyphs.
+    with(12, 1);
+    EXPECT_EQ(platform->quadsDrawn(), 2);
 }
 
 TEST_F(RenderTest, PicturesAreLoadedOnceAcrossFrames) {
@@ -238,4 +276,93 @@ TEST_F(RenderTest, ScreenshotMatchesTheReference) {
     SDL_FreeSurface(rb);
     SDL_FreeSurface(a);
     SDL_FreeSurface(b);
+}
+
+// Pictures go with the last scene that draws them: one scene's own are freed when it unloads,
+// what it shares with a scene still loaded stays, and both are drawn as before.
+TEST_F(RenderTest, PicturesGoWithTheLastSceneThatDrawsThem) {
+    Scene& other = world->CreateScene("Other");
+    GameObject* otherCanvas = world->CreateObject("OtherCanvas", nullptr, &other);
+    otherCanvas->AddComponent<Canvas>();
+    auto picture = [&](GameObject* parent, const char* path, Vec2 at) {
+        Image* image = MakeImage(path, parent, at, {200, 200});
+        image->sprite = Sprite{path};
+    };
+    picture(canvas, "test/checker.png", {-300, 0});
+    picture(otherCanvas, "test/checker.png", {0, 300});
+    picture(otherCanvas, "test/two_halves.png", {300, 0});
+    UiTest::Frame();
+    platform::TextureCache& textures = platform->textures();
+    EXPECT_EQ(textures.size(), 2u);
+    const int loads = textures.loadCount();
+
+    world->UnloadSceneAsync("Other");
+    UiTest::Frame();
+    EXPECT_EQ(textures.size(), 1u);
+    UiTest::Frame();
+    EXPECT_EQ(textures.loadCount(), loads);  // the shared picture was kept, not read again
+    const auto f = Grab();
+    EXPECT_GT(PixelAt(f, {-300, 0})[3], 0);
+    // With its last scene gone, a picture is read again if a new one asks for it.
+    Scene& third = world->CreateScene("Third");
+    GameObject* thirdCanvas = world->CreateObject("ThirdCanvas", nullptr, &third);
+    thirdCanvas->AddComponent<Canvas>();
+    picture(thirdCanvas, "test/two_halves.png", {300, 0});
+    UiTest::Frame();
+    EXPECT_EQ(textures.loadCount(), loads + 1);
+}
+
+// A turned label is turned in its own picture and drawn upright: its ink lies along the turn,
+// where the turned quad put it, and the frame draws no turned quad for it.
+TEST_F(RenderTest, ATurnedLabelIsDrawnUprightFromATurnedPicture) {
+    MakeImage("Panel", canvas, {0, 0}, {1080, 1920}, {1, 1, 1, 1});
+    Text* t = Rect("Label", canvas, {0, 0}, {1000, 300})->AddComponent<Text>();
+    t->text = "HOLA MUNDO";
+    t->fontSize = 100;
+    t->bold = true;
+    t->wrap = false;
+    t->alignment = TextAnchor::MiddleCenter;
+    t->color = {0, 0, 0, 1};
+    // The ink's count, centre and the direction it runs in (degrees anticlockwise on screen).
+    struct Ink {
+        double count = 0, x = 0, y = 0, degrees = 0;
+    };
+    const auto ink = [&] {
+        const Frame f = Grab();
+        Ink k;
+        double sxx = 0, syy = 0, sxy = 0;
+        for (int y = 0; y < f.h; ++y)
+            for (int x = 0; x < f.w; ++x)
+                if (f.at(x, y)[0] < 128) {
+                    k.count += 1;
+                    k.x += x;
+                    k.y += y;
+                    sxx += static_cast<double>(x) * x;
+                    syy += static_cast<double>(y) * y;
+                    sxy += static_cast<double>(x) * y;
+                }
+        k.x /= k.count;
+        k.y /= k.count;
+        const double cxx = sxx / k.count - k.x * k.x, cyy = syy / k.count - k.y * k.y,
+                     cxy = sxy / k.count - k.x * k.y;
+        k.degrees = -0.5 * std::atan2(2 * cxy, cxx - cyy) * 180 / 3.14159265358979;
+        return k;
+    };
+    const Ink flat = ink();
+    EXPECT_NEAR(flat.degrees, 0, 1);
+    for (const float turn : {30.0f, -20.0f}) {
+        SCOPED_TRACE(turn);
+        t->transform().SetLocalEulerAngles({0, 0, turn});
+        const Ink turned = ink();
+        EXPECT_NEAR(turned.degrees, turn, 1.5);
+        EXPECT_NEAR(turned.count, flat.count, flat.count * 0.08);
+        EXPECT_NEAR(turned.x, flat.x, 2);
+        EXPECT_NEAR(turned.y, flat.y, 2);
+    }
+    const std::string folder =
+        (std::filesystem::temp_directory_path() / "zb_render_turned_label").string();
+    ASSERT_TRUE(platform->DumpDrawList(folder));
+    std::ifstream in(folder + "/draws.txt");
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(all.find("geometry"), std::string::npos);
 }

@@ -13,13 +13,12 @@ std::unique_ptr<VideoDecoder> OpenProbe(VideoDecoder::Audio audio = VideoDecoder
     return d;
 }
 
+// The probe's frames are greys four video levels apart: the centre's luma tells the frame.
 int GreyIndex(const VideoDecoder& d) {
-    const auto& px = d.rgba();
-    const std::size_t centre =
-        (static_cast<std::size_t>(d.info().height / 2) * static_cast<std::size_t>(d.info().width) +
-         static_cast<std::size_t>(d.info().width / 2)) *
-        4;
-    return static_cast<int>(std::lround(px[centre] / (4.0 * 255.0 / 219.0)));
+    const auto& px = d.picture();
+    const std::size_t centre = static_cast<std::size_t>(d.info().height / 2) * static_cast<std::size_t>(d.info().width) +
+                               static_cast<std::size_t>(d.info().width / 2);
+    return static_cast<int>(std::lround((px[centre] - 16) / 4.0));
 }
 
 }  // namespace

@@ -285,11 +285,11 @@ struct ElevatorScene : testing::Test {
             a->clip = {std::string("sounds/elevator/") + clip};
             return a;
         };
-        sounds->musicSounds = sound("Music", "music.wav");
+        sounds->musicSounds = sound("Music", "music.ogg");
         sounds->musicSounds->loop = true;
-        sounds->buttonsAudios = {sound("Click", "click.wav")};
-        sounds->obstacleAudio = sound("Hit", "hit.wav");
-        sounds->diamondAudio = sound("Diamond", "diamond.wav");
+        sounds->buttonsAudios = {sound("Click", "click.ogg")};
+        sounds->obstacleAudio = sound("Hit", "hit.ogg");
+        sounds->diamondAudio = sound("Diamond", "diamond.ogg");
         settings->sounds = sounds;
 
         GameObject* managerObject = Unborn(w, s, "Manager", canvas);
