@@ -95,7 +95,8 @@ Platform::Platform(World& world, PlatformOptions options) : world_(world), optio
     }
     if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     textures_ = std::make_unique<TextureCache>(renderer_);
-    if (!paths::DataFolder().empty()) textures_->SetRasterFolder(paths::Join(paths::DataFolder(), "cache/pictures"));
+    if (const std::string cache = paths::CacheFolder(); !cache.empty())
+        textures_->SetRasterFolder(paths::Join(cache, "pictures"));
     texts_ = std::make_unique<TextCache>(renderer_);
     orientationToken_ = world_.screen().orientationChanged.Subscribe(
         [this](ScreenOrientation o) { OnOrientationChanged(o); });

@@ -91,12 +91,17 @@ mkdir -p "$work/song/cwd" "$work/song/home"
 grep -q "decoder module loaded from $root/usr/bin/../lib/zumbalo/libzumbalo_video.so" "$work/song/data/zumbalo.log" ||
   fail "the decoder module was not taken from the package: $(grep -m1 'decoder module' "$work/song/data/zumbalo.log")"
 
-# Without --data-dir the data folder follows XDG_DATA_HOME.
+# Without --data-dir the data, the picture cache and the log each follow their XDG folder.
 mkdir -p "$work/xdg/cwd" "$work/xdg/home"
 (cd "$work/xdg/cwd" && env -u ZUMBALO_ASSETS HOME="$work/xdg/home" XDG_DATA_HOME="$work/xdg/data" \
+   XDG_CACHE_HOME="$work/xdg/cache" XDG_STATE_HOME="$work/xdg/state" \
    ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy "$app" --headless --size 270x480 --seed 7) >"$work/xdg.log" 2>&1 ||
   { tail -20 "$work/xdg.log"; fail "the app failed without --data-dir"; }
-[ -f "$work/xdg/data/zumbalo/zumbalo.log" ] || fail "no log under XDG_DATA_HOME/zumbalo"
+[ -f "$work/xdg/data/zumbalo/settings.json" ] || fail "no settings under XDG_DATA_HOME/zumbalo"
+[ -f "$work/xdg/state/zumbalo/zumbalo.log" ] || fail "no log under XDG_STATE_HOME/zumbalo"
+[ -n "$(ls -A "$work/xdg/cache/zumbalo/pictures" 2>/dev/null)" ] || fail "no picture cache under XDG_CACHE_HOME/zumbalo"
+[ ! -e "$work/xdg/data/zumbalo/zumbalo.log" ] && [ ! -e "$work/xdg/data/zumbalo/cache" ] ||
+  fail "the log or the cache in the data folder: $(ls -A "$work/xdg/data/zumbalo")"
 empty "$work/xdg/cwd" "the folder it was started from"
 empty "$work/xdg/home" "the home folder"
 
