@@ -34,7 +34,7 @@ const char* Usage() {
         "  ZUMBALO_ASSETS=FOLDER        the assets to run (default: ../share/zumbalo beside the program,\n"
         "                               or the build's assets folder)\n"
         "  ZUMBALO_VIDEO_MODULE=FILE    the video decoder module to load (default: beside the program,\n"
-        "                               else in ../lib/zumbalo)\n"
+        "                               else in ../lib/zumbalo/decoders)\n"
         "  XDG_DATA_HOME                the data folder is XDG_DATA_HOME/zumbalo (~/.local/share/zumbalo);\n"
         "                               --data-dir DIR keeps the data, the cache and the log in DIR\n"
         "  XDG_CACHE_HOME               the picture cache is XDG_CACHE_HOME/zumbalo (~/.cache/zumbalo)\n"
