@@ -47,10 +47,14 @@ void AppLife::OnBackgroundChanged(bool in) {
         waiting_ = false;
         return;
     }
-    if (paused_) {
-        waiting_ = true;
-        engine::log::Info("in front again: paused until the child taps");
+    if (!paused_) return;
+    // A paused video waits for its own play button; only a held game or held sounds wait here.
+    if (!holdsTimeScale_ && heldSounds_.empty()) {
+        Resume();
+        return;
     }
+    waiting_ = true;
+    engine::log::Info("in front again: paused until the child taps");
 }
 
 bool AppLife::PauseGame() {
@@ -110,12 +114,13 @@ void AppLife::Resume() {
 }
 
 bool AppLife::FilterPointer(const engine::PointerInput& p) {
-    // Nothing reaches a game the child cannot see.
-    if (inBackground()) return true;
     if (p.pointerId == resumingPointer_) {
         if (p.phase == engine::PointerPhase::Up) resumingPointer_ = -1;
         return true;
     }
+    // Nothing reaches a game the child cannot see; a finger lifted while away still lifts, so
+    // nothing stays pressed.
+    if (inBackground() && p.phase != engine::PointerPhase::Up) return true;
     if (waiting_ && p.phase == engine::PointerPhase::Down) {
         const bool held = holdsTimeScale_;
         Resume();

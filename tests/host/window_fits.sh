@@ -71,6 +71,14 @@ echo "window_fits: first window $w x $h at $x,$y"
 [ "$x" -ge 0 ] && [ $((x + w)) -le 1366 ] || fail "first window off the sides: $x + $w"
 [ "$y" -ge 20 ] && [ $((y + h)) -le 768 ] || fail "first window or its title bar off the screen: $y + $h"
 
+# Minimised, the app goes to the background and pauses; shown again, it is in front.
+xdotool windowminimize --sync "$window"
+sleep 0.5
+grep -q 'the app is in the background' "$work/data/zumbalo.log" || fail "minimised, the app did not go to the background"
+xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowmap --sync "$window"
+sleep 0.5
+grep -q 'the app is in front again' "$work/data/zumbalo.log" || fail "shown again, the app did not come back in front"
+
 # Resized and moved by the user, then closed: it comes back the same.
 xdotool windowsize "$window" 430 700
 sleep 0.5
