@@ -31,14 +31,19 @@ void AppLife::OnDisable() {
     auto& input = world().input();
     input.pointerFilter = previousPointerFilter_;
     input.keyFilter = previousKeyFilter_;
-    if (auto* platform = world().GetSystem<engine::platform::Platform>()) platform->RemoveDrawLayer(drawLayer_);
+    if (auto* platform = world().GetSystem<engine::platform::Platform>())
+        platform->RemoveDrawLayer(drawLayer_);
     drawLayer_ = 0;
     if (paused_) Resume();
 }
 
-bool AppLife::inBackground() const { return world().device().inBackground(); }
+bool AppLife::inBackground() const {
+    return world().device().inBackground();
+}
 
-float AppLife::timeScale() const { return world().time().timeScale; }
+float AppLife::timeScale() const {
+    return world().time().timeScale;
+}
 
 void AppLife::OnBackgroundChanged(bool in) {
     if (in) {
@@ -146,7 +151,8 @@ bool AppLife::FilterKey(int code) {
 void AppLife::DrawHeld(engine::platform::Platform& platform) const {
     if (!holdsTimeScale_ || !waiting_) return;
     const engine::Vec2 half = platform.canvasSize() * 0.5f;
-    const engine::Vec2 screen[4] = {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
+    const engine::Vec2 screen[4] = {
+        {-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
     platform.DrawQuad(nullptr, screen, {0, 0, 0, 0.45f});
     // A play sign: a triangle pointing right, as a quad whose two right corners meet.
     constexpr float kSize = 150;

@@ -62,18 +62,23 @@ struct FontMatch {
     std::string family;
 };
 
-// What fontconfig matches to the family and weight; empty when it has nothing at all.
+// What fontconfig matches to the family and weight; empty when it has nothing at all. A config
+// of its own, freed after, so nothing of fontconfig stays behind for the rest of the run.
 FontMatch MatchFont(const std::string& family, bool bold) {
     FontMatch found;
-    FcPattern* pattern = FcPatternCreate();
-    if (!pattern) return found;
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    FcPattern* pattern = config ? FcPatternCreate() : nullptr;
+    if (!pattern) {
+        if (config) FcConfigDestroy(config);
+        return found;
+    }
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+    if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
         FcChar8* file = nullptr;
         FcChar8* name = nullptr;
         if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
@@ -83,6 +88,7 @@ FontMatch MatchFont(const std::string& family, bool bold) {
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
     return found;
 }
 

@@ -9,6 +9,9 @@ app=$1 work=$2
 rm -rf "$work" && mkdir -p "$work"
 fail() { echo "window_fits: $*" >&2; exit 1; }
 shot() { if command -v import >/dev/null; then import -window root "$work/$1.png"; fi; }
+# Under the sanitizers: the desktop's own libraries (D-Bus, the GL driver) keep allocations until
+# exit, so leaks are left to the headless runs, which see only ours.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null' EXIT
 
