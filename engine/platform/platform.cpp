@@ -272,6 +272,12 @@ void Platform::OnInput() {
         SDL_Event e;
         while (SDL_PollEvent(&e)) HandleEvent(&e);
     }
+    constexpr Uint32 kLastingFocusLoss = 400;  // milliseconds
+    if (unfocusedSince_ != 0 && SDL_GetTicks() - unfocusedSince_ >= kLastingFocusLoss) {
+        unfocusedSince_ = 0;
+        const bool focused = window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+        if (!focused && fullScreen()) SetBackgroundReason(kFullScreenUnfocused, true);
+    }
 }
 
 void Platform::WaitForEvent(int milliseconds) {
@@ -309,9 +315,14 @@ void Platform::HandleEvent(const void* event) {
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED: SetBackgroundReason(kMinimised, false); break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    if (fullScreen()) SetBackgroundReason(kFullScreenUnfocused, true);
+                    // Entering full screen the window manager takes the focus away for a moment:
+                    // only a loss that lasts sends the app to the background (OnInput).
+                    if (fullScreen()) unfocusedSince_ = std::max<Uint32>(SDL_GetTicks(), 1);
                     break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: SetBackgroundReason(kFullScreenUnfocused, false); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    unfocusedSince_ = 0;
+                    SetBackgroundReason(kFullScreenUnfocused, false);
+                    break;
                 default: break;
             }
             break;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The window on a 1366x768 desktop with a window manager, as a family's laptop has it: the first
-# window stands in portrait, title bar and all, on the screen; resized, moved and closed, it
-# comes back the same; left full screen, it comes back full screen; on another display it is
-# placed anew. Screenshots of the desktop go to the work folder.
+# window stands in portrait, title bar and all, on the screen; minimised, or behind another
+# window in full screen, the app is in the background; resized, moved and closed, it comes back
+# the same; left full screen, it comes back full screen; on another display it is placed anew.
+# Screenshots of the desktop go to the work folder.
 # usage: window_fits.sh ZUMBALO WORK_FOLDER
 set -uo pipefail
 app=$1 work=$2
@@ -95,16 +96,32 @@ shot second
 [ "$(geometry)" = "$left" ] || fail "reopened at $(geometry), left at $left"
 echo "window_fits: reopened at $left"
 
-# Left full screen: it comes back full screen; back out of it, at its old place.
+# Left full screen: it comes back full screen; back out of it, at its old place. Going full
+# screen is no trip to the background, though the window manager moves the focus meanwhile.
+away() { grep -c 'the app is in the background' "$work/data/zumbalo.log"; }
+before=$(away)
 xdotool key --window "$window" F11
 sleep 1
 read -r x y w h <<<"$(geometry)"
 [ "$w $h" = "1366 768" ] || fail "F11 gave $w x $h"
+[ "$(away)" = "$before" ] || fail "going full screen sent the app to the background"
 close
 start third
 shot full_screen
 read -r x y w h <<<"$(geometry)"
 [ "$w $h" = "1366 768" ] || fail "left full screen, reopened at $w x $h"
+# Full screen and another window takes the focus: the app goes to the background until it has
+# the focus again.
+ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy "$app" --data-dir "$work/other" >"$work/other.log" 2>&1 &
+other=$!
+sleep 2.5
+[ "$(away)" -gt "$before" ] || { kill $other; fail "full screen behind another window, the app stayed in front"; }
+kill $other
+wait $other
+xdotool windowactivate --sync "$window" >/dev/null 2>&1
+sleep 0.5
+[ "$(grep -c 'the app is in front again' "$work/data/zumbalo.log")" = "$(away)" ] ||
+  fail "focused again, the app did not come back in front"
 xdotool key --window "$window" F11
 sleep 1
 [ "$(geometry)" = "$left" ] || fail "out of full screen at $(geometry), left at $left"
@@ -117,4 +134,4 @@ read -r x y w h <<<"$(geometry)"
 shot other_display
 [ "$h" -le 540 ] && [ "$y" -ge 20 ] && [ $((y + h)) -le 600 ] || fail "on a 1024x600 display at $x,$y $w x $h"
 close
-echo "window_fits: fits 1366x768, remembered, full screen kept, placed anew on 1024x600"
+echo "window_fits: fits 1366x768, pauses minimised or behind in full screen, remembered, full screen kept, placed anew on 1024x600"
