@@ -4,9 +4,47 @@ set(ZB_APP_ID com.zumbalo.app)
 set(ZB_PACKAGING ${PROJECT_SOURCE_DIR}/packaging)
 set(ZB_ICON_SVG ${PROJECT_SOURCE_DIR}/assets/art/app/icon.svg)
 
-# The assets the tests draw from stay behind.
+# Only what the installed app loads. The tests' assets, the generators that drew the art and the
+# sounds, and the developers' demo (the tour script and the engine showcase scenes it ends on)
+# stay in the source tree; the build list is the phone build's, without the showcase scenes.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/zumbalo
-  PATTERN test EXCLUDE)
+  PATTERN test EXCLUDE
+  PATTERN "make_*" EXCLUDE
+  PATTERN scripts EXCLUDE
+  PATTERN showcase EXCLUDE
+  PATTERN Showcase.json EXCLUDE
+  PATTERN Example.json EXCLUDE
+  PATTERN build.json EXCLUDE)
+
+set(ZB_PROJECT_SETTINGS ${PROJECT_SOURCE_DIR}/assets/settings/ProjectSettings.json)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZB_PROJECT_SETTINGS})
+file(READ ${ZB_PROJECT_SETTINGS} zb_settings)
+string(JSON zb_scene_count LENGTH ${zb_settings} fields scenesPathName)
+set(zb_build_list "")
+math(EXPR zb_last "${zb_scene_count} - 1")
+foreach(i RANGE ${zb_last})
+  string(JSON zb_scene GET ${zb_settings} fields scenesPathName ${i})
+  string(REGEX REPLACE "^scenes/(.*)\\.json$" "\\1" zb_scene ${zb_scene})
+  list(APPEND zb_build_list "\"${zb_scene}\"")
+endforeach()
+list(JOIN zb_build_list ", " zb_build_list)
+file(WRITE ${PROJECT_BINARY_DIR}/packaged/build.json "{\n  \"scenes\": [${zb_build_list}]\n}\n")
+install(FILES ${PROJECT_BINARY_DIR}/packaged/build.json DESTINATION ${CMAKE_INSTALL_DATADIR}/zumbalo/scenes)
+
+# What Debian expects of every package: the licences, the changelog (compressed, as policy
+# asks) and a manual page.
+set(ZB_DOC ${CMAKE_INSTALL_DATADIR}/doc/zumbalo)
+install(FILES ${ZB_PACKAGING}/copyright DESTINATION ${ZB_DOC})
+find_program(ZB_GZIP gzip REQUIRED)
+foreach(page changelog zumbalo.1)
+  add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/packaged/${page}.gz
+    COMMAND ${ZB_GZIP} -9 -n -c ${ZB_PACKAGING}/${page} > ${PROJECT_BINARY_DIR}/packaged/${page}.gz
+    DEPENDS ${ZB_PACKAGING}/${page} VERBATIM)
+endforeach()
+add_custom_target(package_docs ALL DEPENDS ${PROJECT_BINARY_DIR}/packaged/changelog.gz
+  ${PROJECT_BINARY_DIR}/packaged/zumbalo.1.gz)
+install(FILES ${PROJECT_BINARY_DIR}/packaged/changelog.gz DESTINATION ${ZB_DOC})
+install(FILES ${PROJECT_BINARY_DIR}/packaged/zumbalo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 install(FILES ${ZB_PACKAGING}/${ZB_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${ZB_PACKAGING}/${ZB_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -35,14 +73,20 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zumbalo)
 set(CPACK_PACKAGE_VENDOR Zumbalo)
 set(CPACK_PACKAGE_CONTACT "Zumbalo <team@zumbalo.invalid>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "children's song videos and little games")
-set(CPACK_PACKAGE_DESCRIPTION "A playlist of song videos to watch full screen and a games corner of short\n\
-games for small children: memory cards, a match-3 puzzle and raining eggs.")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "children's song videos and six little games")
+set(CPACK_PACKAGE_DESCRIPTION "A playlist of five song videos to watch full screen, with play, pause,\n\
+stop and a seek bar, and a games corner of six short games for small\n\
+children: memory cards, a match-3 puzzle, raining eggs, an elevator game,\n\
+a flying-bird game and a runner game. The menus show ads marked as directed\n\
+at children; a parents' corner behind a parental gate sets a daily\n\
+screen-time limit. Texts are in Spanish.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-# The libraries come from the binary (dpkg-shlibdeps); the fonts are opened by path.
+# Songs to watch and games to play for small children: Debian's education section (games would
+# want the program in /usr/games).
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+# The libraries come from the binary (dpkg-shlibdeps); the font is found through fontconfig.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
 include(CPack)

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "engine/audio/audio_system.hpp"
+#include "engine/core/atomic_file.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/paths.hpp"
 #include "engine/core/random.hpp"
@@ -23,12 +24,21 @@
 namespace host {
 
 App::App(const Options& options) : options_(options) {
-    // --data-dir wins; folders a tool or test has set stand; the platform's defaults fill the rest.
-    if (!options_.dataDir.empty())
+    // --data-dir wins, and keeps the cache and the log in it too (a test, the demo tour); folders
+    // a tool or test has set stand; the platform's defaults fill the rest, each where the
+    // desktop expects it.
+    if (!options_.dataDir.empty()) {
         engine::paths::SetDataFolder(options_.dataDir);
-    else if (engine::paths::DataFolder().empty())
+        engine::paths::SetCacheFolder({});
+        engine::paths::SetLogFolder({});
+    } else if (engine::paths::DataFolder().empty()) {
         engine::paths::SetDataFolder(engine::platform::DefaultDataFolder());
-    engine::log::OpenFile(engine::paths::Join(engine::paths::DataFolder(), "zumbalo.log"));
+        engine::paths::SetCacheFolder(engine::platform::DefaultCacheFolder());
+        engine::paths::SetLogFolder(engine::platform::DefaultStateFolder());
+    }
+    const std::string logFolder = engine::paths::LogFolder();
+    if (logFolder != engine::paths::DataFolder()) engine::MakeDirectories(logFolder);
+    engine::log::OpenFile(engine::paths::Join(logFolder, "zumbalo.log"));
     UseAssetsFolder();
     RegisterAllTypes();
     InstallCrashReporting(engine::paths::DataFolder());

@@ -31,14 +31,19 @@ void AppLife::OnDisable() {
     auto& input = world().input();
     input.pointerFilter = previousPointerFilter_;
     input.keyFilter = previousKeyFilter_;
-    if (auto* platform = world().GetSystem<engine::platform::Platform>()) platform->RemoveDrawLayer(drawLayer_);
+    if (auto* platform = world().GetSystem<engine::platform::Platform>())
+        platform->RemoveDrawLayer(drawLayer_);
     drawLayer_ = 0;
     if (paused_) Resume();
 }
 
-bool AppLife::inBackground() const { return world().device().inBackground(); }
+bool AppLife::inBackground() const {
+    return world().device().inBackground();
+}
 
-float AppLife::timeScale() const { return world().time().timeScale; }
+float AppLife::timeScale() const {
+    return world().time().timeScale;
+}
 
 void AppLife::OnBackgroundChanged(bool in) {
     if (in) {
@@ -47,10 +52,14 @@ void AppLife::OnBackgroundChanged(bool in) {
         waiting_ = false;
         return;
     }
-    if (paused_) {
-        waiting_ = true;
-        engine::log::Info("in front again: paused until the child taps");
+    if (!paused_) return;
+    // A paused video waits for its own play button; only a held game or held sounds wait here.
+    if (!holdsTimeScale_ && heldSounds_.empty()) {
+        Resume();
+        return;
     }
+    waiting_ = true;
+    engine::log::Info("in front again: paused until the child taps");
 }
 
 bool AppLife::PauseGame() {
@@ -110,12 +119,13 @@ void AppLife::Resume() {
 }
 
 bool AppLife::FilterPointer(const engine::PointerInput& p) {
-    // Nothing reaches a game the child cannot see.
-    if (inBackground()) return true;
     if (p.pointerId == resumingPointer_) {
         if (p.phase == engine::PointerPhase::Up) resumingPointer_ = -1;
         return true;
     }
+    // Nothing reaches a game the child cannot see; a finger lifted while away still lifts, so
+    // nothing stays pressed.
+    if (inBackground() && p.phase != engine::PointerPhase::Up) return true;
     if (waiting_ && p.phase == engine::PointerPhase::Down) {
         const bool held = holdsTimeScale_;
         Resume();
@@ -141,7 +151,8 @@ bool AppLife::FilterKey(int code) {
 void AppLife::DrawHeld(engine::platform::Platform& platform) const {
     if (!holdsTimeScale_ || !waiting_) return;
     const engine::Vec2 half = platform.canvasSize() * 0.5f;
-    const engine::Vec2 screen[4] = {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
+    const engine::Vec2 screen[4] = {
+        {-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
     platform.DrawQuad(nullptr, screen, {0, 0, 0, 0.45f});
     // A play sign: a triangle pointing right, as a quad whose two right corners meet.
     constexpr float kSize = 150;

@@ -34,7 +34,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     // The folder is settled before anything reads it, so the lock covers all the app keeps.
-    engine::paths::SetDataFolder(options->dataDir.empty() ? engine::platform::DefaultDataFolder() : options->dataDir);
+    if (options->dataDir.empty()) {
+        engine::paths::SetDataFolder(engine::platform::DefaultDataFolder());
+        engine::paths::SetCacheFolder(engine::platform::DefaultCacheFolder());
+        engine::paths::SetLogFolder(engine::platform::DefaultStateFolder());
+    } else {
+        engine::paths::SetDataFolder(options->dataDir);
+    }
     host::DataFolderLock lock;
     switch (lock.Take(engine::paths::DataFolder(), error)) {
         case host::DataFolderLock::Result::Owned:

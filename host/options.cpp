@@ -29,6 +29,18 @@ const char* Usage() {
         "usage: zumbalo [--headless] [--size WxH] [--data-dir DIR] [--seed N] [--dt SECONDS]\n"
         "               [--date YYYY-MM-DD[THH:MM]] [--scene NAME] [--script FILE]\n"
         "               [--screenshot FILE] [--link URL] [--exit-after-first-frame] [--version]\n"
+        "In a window, F11 toggles full screen and Escape is the phone's back key.\n"
+        "environment:\n"
+        "  ZUMBALO_ASSETS=FOLDER        the assets to run (default: ../share/zumbalo beside the program,\n"
+        "                               or the build's assets folder)\n"
+        "  ZUMBALO_VIDEO_MODULE=FILE    the video decoder module to load (default: beside the program,\n"
+        "                               else in ../lib/zumbalo/decoders)\n"
+        "  XDG_DATA_HOME                the data folder is XDG_DATA_HOME/zumbalo (~/.local/share/zumbalo);\n"
+        "                               --data-dir DIR keeps the data, the cache and the log in DIR\n"
+        "  XDG_CACHE_HOME               the picture cache is XDG_CACHE_HOME/zumbalo (~/.cache/zumbalo)\n"
+        "  XDG_STATE_HOME               the log is XDG_STATE_HOME/zumbalo/zumbalo.log\n"
+        "                               (~/.local/state/zumbalo)\n"
+        "SIGTERM, SIGINT and SIGHUP save and end the app with status 0.\n"
         "script commands, one a line:\n" +
         AutomationDriver::CommandUsage();
     return text.c_str();

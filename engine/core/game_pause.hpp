@@ -6,7 +6,7 @@ namespace engine {
 // app calls it when it is sent to the background, so the child comes back to the game's own
 // paused screen and resumes the usual way. Games without one are held at a time scale of 0.
 class GamePause {
-public:
+  public:
     virtual ~GamePause() = default;
     // Pauses as the game's pause does; true when the game is paused now, by this call or before.
     // Asked only of active components.

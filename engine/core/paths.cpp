@@ -18,6 +18,14 @@ std::string& Assets() {
     static std::string folder;
     return folder;
 }
+std::string& Cache() {
+    static std::string folder;
+    return folder;
+}
+std::string& Logs() {
+    static std::string folder;
+    return folder;
+}
 bool IsAbsolute(const std::string& folder) {
     return !folder.empty() && std::filesystem::path(folder).is_absolute();
 }
@@ -34,6 +42,11 @@ const std::string& DataFolder() {
     return Data();
 }
 const std::string& AssetsFolder() { return Assets(); }
+
+void SetCacheFolder(const std::string& folder) { Cache() = folder; }
+void SetLogFolder(const std::string& folder) { Logs() = folder; }
+std::string CacheFolder() { return !Cache().empty() || Data().empty() ? Cache() : Join(Data(), "cache"); }
+std::string LogFolder() { return !Logs().empty() ? Logs() : Data(); }
 
 std::string SceneDataFolder(const std::string& sceneName) {
     const std::string folder = Join(DataFolder(), sceneName);
@@ -92,6 +105,22 @@ std::string DataFolderFor(const DataClues& clues) {
     if (IsAbsolute(clues.dataHome)) return Join(clues.dataHome, "zumbalo");
     if (IsAbsolute(clues.home)) return Join(clues.home, ".local/share/zumbalo");
     return {};
+}
+
+namespace {
+std::string XdgFolderFor(const std::string& xdgHome, const std::string& home, const char* underHome) {
+    if (IsAbsolute(xdgHome)) return Join(xdgHome, "zumbalo");
+    if (IsAbsolute(home)) return Join(Join(home, underHome), "zumbalo");
+    return {};
+}
+}  // namespace
+
+std::string CacheFolderFor(const std::string& cacheHome, const std::string& home) {
+    return XdgFolderFor(cacheHome, home, ".cache");
+}
+
+std::string StateFolderFor(const std::string& stateHome, const std::string& home) {
+    return XdgFolderFor(stateHome, home, ".local/state");
 }
 
 }  // namespace engine::paths

@@ -14,6 +14,12 @@ const std::string& DataFolder();
 // The data folder of one mini-game scene: <data>/<scene name>, created on first use.
 std::string SceneDataFolder(const std::string& sceneName);
 const std::string& AssetsFolder();
+// Where caches and the log go. Until set, beside the data: <data>/cache and <data> itself, so a
+// run given a data folder keeps everything in it.
+void SetCacheFolder(const std::string& folder);
+void SetLogFolder(const std::string& folder);
+std::string CacheFolder();
+std::string LogFolder();
 // <assets>/streaming: videos and files opened by name at run time.
 std::string StreamingAssetsFolder();
 // Joins folder and name with one separator, as the platform's path join does.
@@ -46,5 +52,9 @@ struct DataClues {
 // <dataHome>/zumbalo, or <home>/.local/share/zumbalo when dataHome is empty or relative (a
 // relative folder would depend on where the app was started). Empty when neither is usable.
 std::string DataFolderFor(const DataClues& clues);
+// <cacheHome>/zumbalo, or <home>/.cache/zumbalo, by the same rules (XDG_CACHE_HOME).
+std::string CacheFolderFor(const std::string& cacheHome, const std::string& home);
+// <stateHome>/zumbalo, or <home>/.local/state/zumbalo, by the same rules (XDG_STATE_HOME).
+std::string StateFolderFor(const std::string& stateHome, const std::string& home);
 
 }  // namespace engine::paths

@@ -98,7 +98,8 @@ Platform::Platform(World& world, PlatformOptions options) : world_(world), optio
     }
     if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     textures_ = std::make_unique<TextureCache>(renderer_);
-    if (!paths::DataFolder().empty()) textures_->SetRasterFolder(paths::Join(paths::DataFolder(), "cache/pictures"));
+    if (const std::string cache = paths::CacheFolder(); !cache.empty())
+        textures_->SetRasterFolder(paths::Join(cache, "pictures"));
     texts_ = std::make_unique<TextCache>(renderer_);
     orientationToken_ = world_.screen().orientationChanged.Subscribe(
         [this](ScreenOrientation o) { OnOrientationChanged(o); });
@@ -275,6 +276,12 @@ void Platform::OnInput() {
         SDL_Event e;
         while (SDL_PollEvent(&e)) HandleEvent(&e);
     }
+    constexpr Uint32 kLastingFocusLoss = 400;  // milliseconds
+    if (unfocusedSince_ != 0 && SDL_GetTicks() - unfocusedSince_ >= kLastingFocusLoss) {
+        unfocusedSince_ = 0;
+        const bool focused = window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+        if (!focused && fullScreen()) SetBackgroundReason(kFullScreenUnfocused, true);
+    }
 }
 
 void Platform::SetBackgroundReason(unsigned reason, bool on) {
@@ -308,9 +315,14 @@ void Platform::HandleEvent(const void* event) {
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED: SetBackgroundReason(kMinimised, false); break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    if (fullScreen()) SetBackgroundReason(kFullScreenUnfocused, true);
+                    // Entering full screen the window manager takes the focus away for a moment:
+                    // only a loss that lasts sends the app to the background (OnInput).
+                    if (fullScreen()) unfocusedSince_ = std::max<Uint32>(SDL_GetTicks(), 1);
                     break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: SetBackgroundReason(kFullScreenUnfocused, false); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    unfocusedSince_ = 0;
+                    SetBackgroundReason(kFullScreenUnfocused, false);
+                    break;
                 default: break;
             }
             // The window system may have lost what the window showed.

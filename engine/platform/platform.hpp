@@ -203,6 +203,8 @@ private:
     bool mouseDown_ = false;
     // Why the app is in the background now (BackgroundReason bits); none: in front.
     unsigned backgroundReasons_ = 0;
+    // When a full-screen window lost the focus (SDL ticks), until the loss is seen to last.
+    std::uint32_t unfocusedSince_ = 0;
     // The window is placed where it was left and its place kept (no size was given).
     bool remembersPlacement_ = false;
     std::string placement_;  // as last read or noted, in the stored settings' form

@@ -1,6 +1,7 @@
 #include "engine/platform/system.hpp"
 
 #include <SDL.h>
+#include <fontconfig/fontconfig.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,11 +85,62 @@ std::string DefaultDataFolder() {
 }
 
 namespace {
+
+struct FontMatch {
+    std::string file;
+    std::string family;
+};
+
+// What fontconfig matches to the family and weight; empty when it has nothing at all. A config
+// of its own, freed after, so nothing of fontconfig stays behind for the rest of the run.
+FontMatch MatchFont(const std::string& family, bool bold) {
+    FontMatch found;
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    FcPattern* pattern = config ? FcPatternCreate() : nullptr;
+    if (!pattern) {
+        if (config) FcConfigDestroy(config);
+        return found;
+    }
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+        FcChar8* file = nullptr;
+        FcChar8* name = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+            found.file = reinterpret_cast<const char*>(file);
+        if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch && name)
+            found.family = reinterpret_cast<const char*>(name);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
+    return found;
+}
+
 // Written only by the handler, read by the loop: nothing else is safe inside a signal handler.
 volatile std::sig_atomic_t terminationSignal = 0;
 
 void NoteTermination(int signal) { terminationSignal = signal; }
 }  // namespace
+
+std::vector<std::string> FontFiles(const std::string& family, bool bold) {
+    std::vector<std::string> files;
+    const FontMatch match = MatchFont(family, bold);
+    const bool same = !match.file.empty() && SDL_strcasecmp(match.family.c_str(), family.c_str()) == 0;
+    if (same) files.push_back(match.file);
+    // Where Debian puts the app's own face, for a system whose fontconfig cannot say.
+    const std::string stem = "DejaVuSans" + std::string(bold ? "-Bold" : "") + ".ttf";
+    if (family == "DejaVu Sans") {
+        files.push_back("/usr/share/fonts/truetype/dejavu/" + stem);
+        files.push_back(paths::Join(paths::AssetsFolder(), "fonts/" + stem));
+    }
+    if (!same && !match.file.empty()) files.push_back(match.file);
+    return files;
+}
 
 void CatchTerminationSignals() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -109,6 +161,14 @@ const char* SignalName(int signal) {
         case SIGHUP: return "SIGHUP";
         default: return "a signal";
     }
+}
+
+std::string DefaultCacheFolder() {
+    return paths::CacheFolderFor(EnvironmentValue("XDG_CACHE_HOME"), HomeFolder());
+}
+
+std::string DefaultStateFolder() {
+    return paths::StateFolderFor(EnvironmentValue("XDG_STATE_HOME"), HomeFolder());
 }
 
 std::string DeviceLocaleName() {

@@ -2,6 +2,7 @@
 // What the operating system tells the app: where the program is, the user's folders, the
 // environment and the locale. Every such call lives here, so a port replaces this one file.
 #include <string>
+#include <vector>
 
 #include "engine/core/paths.hpp"
 
@@ -27,6 +28,11 @@ std::string DefaultDataFolder();
 // could feed them back. Logged; empty when nothing can be made.
 std::string PrivateFolderIn(const std::string& temporary);
 
+// The font files to try for the app's typeface, best first: the one fontconfig finds for the
+// family, the path Debian installs it at, the copy in the assets folder, and last whatever
+// fontconfig offers in its place (so text still shows, in another face).
+std::vector<std::string> FontFiles(const std::string& family, bool bold);
+
 // SIGTERM, SIGINT and SIGHUP (a logout, Ctrl+C, a closed terminal) only note the signal; the
 // frame loop reads it, saves and ends. Call before SDL starts, so SDL leaves them to us.
 void CatchTerminationSignals();
@@ -34,6 +40,11 @@ void CatchTerminationSignals();
 int TerminationSignal();
 // "SIGTERM" and the like.
 const char* SignalName(int signal);
+
+// XDG_CACHE_HOME/zumbalo or ~/.cache/zumbalo; XDG_STATE_HOME/zumbalo or ~/.local/state/zumbalo.
+// Empty when the user has no home.
+std::string DefaultCacheFolder();
+std::string DefaultStateFolder();
 
 // The locale the device formats numbers in ("es_ES.UTF-8"); empty when none is set.
 std::string DeviceLocaleName();

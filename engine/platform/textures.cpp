@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/atomic_file.hpp"
+#include "engine/platform/system.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/paths.hpp"
 
@@ -391,21 +392,18 @@ TextCache::~TextCache() {
     for (auto& [key, f] : fonts_) TTF_CloseFont(f);
 }
 
-const char* TextCache::FontPath(bool bold) {
-    return bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-                : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const std::vector<std::string>& TextCache::FontFilesFor(bool bold) {
+    auto& files = fontFiles_[bold ? 1 : 0];
+    if (!files) files = FontFiles(kFontFamily, bold);
+    return *files;
 }
 
 TTF_Font* TextCache::Font(bool bold, int pixelSize) {
     const auto key = std::make_pair(bold, pixelSize);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(FontPath(bold), pixelSize);
-    if (!f) {
-        // The font may also ship with the app's assets.
-        const std::string local = paths::Join(paths::AssetsFolder(), bold ? "fonts/DejaVuSans-Bold.ttf"
-                                                                           : "fonts/DejaVuSans.ttf");
-        f = TTF_OpenFont(local.c_str(), pixelSize);
-    }
+    TTF_Font* f = nullptr;
+    for (const std::string& file : FontFilesFor(bold))
+        if ((f = TTF_OpenFont(file.c_str(), pixelSize))) break;
     if (!f) {
         if (!fontErrorLogged_) log::Error("no font to draw text with: {}", TTF_GetError());
         fontErrorLogged_ = true;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -172,9 +173,13 @@ public:
     void Clear();
     void SetRenderer(SDL_Renderer* renderer);
 
-    static const char* FontPath(bool bold);
+    // The app's typeface.
+    static constexpr const char* kFontFamily = "DejaVu Sans";
 
 private:
+    // The files to try for a weight, found once.
+    const std::vector<std::string>& FontFilesFor(bool bold);
+
     struct Entry {
         TextStyle style;
         Texture texture;
@@ -191,6 +196,7 @@ private:
     SDL_Renderer* renderer_;
     std::unordered_map<std::string, Entry> entries_;
     std::map<std::pair<bool, int>, TTF_Font*> fonts_;
+    std::optional<std::vector<std::string>> fontFiles_[2];  // regular, bold
     std::int64_t frame_ = 0;
     int rasterised_ = 0;
     bool fontErrorLogged_ = false;

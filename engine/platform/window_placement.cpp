@@ -28,7 +28,8 @@ PixelRect FirstWindowRect(const PixelRect& usable) {
     return {usable.x + (usable.width - width) / 2, usable.y + (usable.height - height) / 2, width, height};
 }
 
-std::optional<PixelRect> RememberedWindowRect(const WindowPlacement& placement, const std::vector<Display>& displays) {
+std::optional<PixelRect> RememberedWindowRect(const WindowPlacement& placement,
+                                              const std::vector<Display>& displays) {
     const PixelRect& w = placement.window;
     if (w.width < kSmallest || w.height < kSmallest) return std::nullopt;
     for (const Display& d : displays)
@@ -48,8 +49,8 @@ std::optional<WindowPlacement> ParsePlacement(const std::string& text) {
     std::istringstream in(text);
     WindowPlacement p;
     int full = -1;
-    in >> p.window.x >> p.window.y >> p.window.width >> p.window.height >> full >> p.display.x >> p.display.y >>
-        p.display.width >> p.display.height;
+    in >> p.window.x >> p.window.y >> p.window.width >> p.window.height >> full >> p.display.x >>
+        p.display.y >> p.display.width >> p.display.height;
     if (!in || (full != 0 && full != 1)) return std::nullopt;
     in >> std::ws;
     if (!in.eof()) return std::nullopt;

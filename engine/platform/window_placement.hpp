@@ -33,7 +33,8 @@ PixelRect FirstWindowRect(const PixelRect& usable);
 
 // The remembered window, when its display is one of these (the same bounds) and the window lies
 // on that display's usable area, else nothing.
-std::optional<PixelRect> RememberedWindowRect(const WindowPlacement& placement, const std::vector<Display>& displays);
+std::optional<PixelRect> RememberedWindowRect(const WindowPlacement& placement,
+                                              const std::vector<Display>& displays);
 
 // "x y width height fullScreen displayX displayY displayWidth displayHeight"; Parse refuses
 // anything else, and sizes that are not positive.

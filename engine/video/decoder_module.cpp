@@ -42,7 +42,7 @@ std::vector<std::string> Candidates() {
         self.resize(static_cast<std::size_t>(n));
         const std::string folder = self.substr(0, self.rfind('/') + 1);
         files.push_back(folder + kDecoderModuleFile);
-        files.push_back(folder + "../lib/zumbalo/" + kDecoderModuleFile);
+        files.push_back(folder + "../lib/zumbalo/decoders/" + kDecoderModuleFile);
     }
     return files;
 #endif

@@ -67,4 +67,12 @@ TEST(ParseOptions, TakesSoundValuesAtTheirLimits) {
     EXPECT_TRUE(zero->seedGiven);
 }
 
+// Every variable the app reads and every key of the window, so --help is all a user needs.
+TEST(Usage, NamesTheEnvironmentAndTheKeys) {
+    const std::string usage = host::Usage();
+    for (const char* word : {"ZUMBALO_ASSETS", "ZUMBALO_VIDEO_MODULE", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                             "XDG_STATE_HOME", "F11", "Escape", "background", "foreground"})
+        EXPECT_NE(usage.find(word), std::string::npos) << word;
+}
+
 }  // namespace

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # The window on a 1366x768 desktop with a window manager, as a family's laptop has it: the first
-# window stands in portrait, title bar and all, on the screen; resized, moved and closed, it
-# comes back the same; left full screen, it comes back full screen; on another display it is
-# placed anew. Screenshots of the desktop go to the work folder.
+# window stands in portrait, title bar and all, on the screen; minimised, or behind another
+# window in full screen, the app is in the background; resized, moved and closed, it comes back
+# the same; left full screen, it comes back full screen; on another display it is placed anew.
+# Screenshots of the desktop go to the work folder.
 # usage: window_fits.sh ZUMBALO WORK_FOLDER
 set -uo pipefail
 app=$1 work=$2
 rm -rf "$work" && mkdir -p "$work"
 fail() { echo "window_fits: $*" >&2; exit 1; }
 shot() { if command -v import >/dev/null; then import -window root "$work/$1.png"; fi; }
+# Under the sanitizers: the desktop's own libraries (D-Bus, the GL driver) keep allocations until
+# exit, so leaks are left to the headless runs, which see only ours.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null' EXIT
 
@@ -71,6 +75,14 @@ echo "window_fits: first window $w x $h at $x,$y"
 [ "$x" -ge 0 ] && [ $((x + w)) -le 1366 ] || fail "first window off the sides: $x + $w"
 [ "$y" -ge 20 ] && [ $((y + h)) -le 768 ] || fail "first window or its title bar off the screen: $y + $h"
 
+# Minimised, the app goes to the background and pauses; shown again, it is in front.
+xdotool windowminimize --sync "$window"
+sleep 0.5
+grep -q 'the app is in the background' "$work/data/zumbalo.log" || fail "minimised, the app did not go to the background"
+xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowmap --sync "$window"
+sleep 0.5
+grep -q 'the app is in front again' "$work/data/zumbalo.log" || fail "shown again, the app did not come back in front"
+
 # Resized and moved by the user, then closed: it comes back the same.
 xdotool windowsize "$window" 430 700
 sleep 0.5
@@ -84,16 +96,32 @@ shot second
 [ "$(geometry)" = "$left" ] || fail "reopened at $(geometry), left at $left"
 echo "window_fits: reopened at $left"
 
-# Left full screen: it comes back full screen; back out of it, at its old place.
+# Left full screen: it comes back full screen; back out of it, at its old place. Going full
+# screen is no trip to the background, though the window manager moves the focus meanwhile.
+away() { grep -c 'the app is in the background' "$work/data/zumbalo.log"; }
+before=$(away)
 xdotool key --window "$window" F11
 sleep 1
 read -r x y w h <<<"$(geometry)"
 [ "$w $h" = "1366 768" ] || fail "F11 gave $w x $h"
+[ "$(away)" = "$before" ] || fail "going full screen sent the app to the background"
 close
 start third
 shot full_screen
 read -r x y w h <<<"$(geometry)"
 [ "$w $h" = "1366 768" ] || fail "left full screen, reopened at $w x $h"
+# Full screen and another window takes the focus: the app goes to the background until it has
+# the focus again.
+ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy "$app" --data-dir "$work/other" >"$work/other.log" 2>&1 &
+other=$!
+sleep 2.5
+[ "$(away)" -gt "$before" ] || { kill $other; fail "full screen behind another window, the app stayed in front"; }
+kill $other
+wait $other
+xdotool windowactivate --sync "$window" >/dev/null 2>&1
+sleep 0.5
+[ "$(grep -c 'the app is in front again' "$work/data/zumbalo.log")" = "$(away)" ] ||
+  fail "focused again, the app did not come back in front"
 xdotool key --window "$window" F11
 sleep 1
 [ "$(geometry)" = "$left" ] || fail "out of full screen at $(geometry), left at $left"
@@ -106,4 +134,4 @@ read -r x y w h <<<"$(geometry)"
 shot other_display
 [ "$h" -le 540 ] && [ "$y" -ge 20 ] && [ $((y + h)) -le 600 ] || fail "on a 1024x600 display at $x,$y $w x $h"
 close
-echo "window_fits: fits 1366x768, remembered, full screen kept, placed anew on 1024x600"
+echo "window_fits: fits 1366x768, pauses minimised or behind in full screen, remembered, full screen kept, placed anew on 1024x600"

@@ -17,14 +17,19 @@ root=$work/root
 app=$root/usr/bin/zumbalo
 
 # What a desktop looks for, where it looks.
-for f in usr/bin/zumbalo usr/lib/zumbalo/libzumbalo_video.so usr/share/zumbalo/scenes/build.json usr/share/zumbalo/streaming/videos \
+for f in usr/bin/zumbalo usr/lib/zumbalo/decoders/libzumbalo_video.so usr/share/zumbalo/scenes/build.json usr/share/zumbalo/streaming/videos \
          usr/share/applications/com.zumbalo.app.desktop usr/share/metainfo/com.zumbalo.app.metainfo.xml \
          usr/share/icons/hicolor/scalable/apps/com.zumbalo.app.svg \
          usr/share/icons/hicolor/48x48/apps/com.zumbalo.app.png \
-         usr/share/icons/hicolor/256x256/apps/com.zumbalo.app.png; do
+         usr/share/icons/hicolor/256x256/apps/com.zumbalo.app.png \
+         usr/share/doc/zumbalo/copyright usr/share/doc/zumbalo/changelog.gz usr/share/man/man1/zumbalo.1.gz; do
   [ -e "$root/$f" ] || fail "the package lacks $f"
 done
 [ ! -e "$root/usr/share/zumbalo/test" ] || fail "the package carries the tests' assets"
+# Only what the app loads: no generators of the art and sounds, no developers' demo.
+extra=$(cd "$root/usr/share/zumbalo" && find . -name 'make_*' -o -name scripts -o -name 'Showcase.json' -o -name 'Example.json')
+[ -z "$extra" ] || fail "the package carries what the app never loads: $extra"
+grep -q '"Showcase"' "$root/usr/share/zumbalo/scenes/build.json" && fail "the build list names the showcase scenes"
 # The library dependencies come from the binary, not from a hand-written list.
 depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libsdl2-2.0-0 libopenal1 libavcodec fonts-dejavu-core; do
@@ -88,15 +93,20 @@ mkdir -p "$work/song/cwd" "$work/song/home"
 (cd "$work/song/cwd" && env -u XDG_DATA_HOME -u ZUMBALO_ASSETS -u ZUMBALO_VIDEO_MODULE HOME="$work/song/home" \
    ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy "$app" --headless --size 540x960 --seed 7 --data-dir "$work/song/data" \
    --script "$work/song.txt") >"$work/song.log" 2>&1 || { tail -20 "$work/song.log"; fail "a song does not play"; }
-grep -q "decoder module loaded from $root/usr/bin/../lib/zumbalo/libzumbalo_video.so" "$work/song/data/zumbalo.log" ||
+grep -q "decoder module loaded from $root/usr/bin/../lib/zumbalo/decoders/libzumbalo_video.so" "$work/song/data/zumbalo.log" ||
   fail "the decoder module was not taken from the package: $(grep -m1 'decoder module' "$work/song/data/zumbalo.log")"
 
-# Without --data-dir the data folder follows XDG_DATA_HOME.
+# Without --data-dir the data, the picture cache and the log each follow their XDG folder.
 mkdir -p "$work/xdg/cwd" "$work/xdg/home"
 (cd "$work/xdg/cwd" && env -u ZUMBALO_ASSETS HOME="$work/xdg/home" XDG_DATA_HOME="$work/xdg/data" \
+   XDG_CACHE_HOME="$work/xdg/cache" XDG_STATE_HOME="$work/xdg/state" \
    ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy "$app" --headless --size 270x480 --seed 7) >"$work/xdg.log" 2>&1 ||
   { tail -20 "$work/xdg.log"; fail "the app failed without --data-dir"; }
-[ -f "$work/xdg/data/zumbalo/zumbalo.log" ] || fail "no log under XDG_DATA_HOME/zumbalo"
+[ -f "$work/xdg/data/zumbalo/settings.json" ] || fail "no settings under XDG_DATA_HOME/zumbalo"
+[ -f "$work/xdg/state/zumbalo/zumbalo.log" ] || fail "no log under XDG_STATE_HOME/zumbalo"
+[ -n "$(ls -A "$work/xdg/cache/zumbalo/pictures" 2>/dev/null)" ] || fail "no picture cache under XDG_CACHE_HOME/zumbalo"
+[ ! -e "$work/xdg/data/zumbalo/zumbalo.log" ] && [ ! -e "$work/xdg/data/zumbalo/cache" ] ||
+  fail "the log or the cache in the data folder: $(ls -A "$work/xdg/data/zumbalo")"
 empty "$work/xdg/cwd" "the folder it was started from"
 empty "$work/xdg/home" "the home folder"
 

@@ -102,3 +102,37 @@ TEST(DataFolder, FollowsXdgDataHomeThenTheHomeFolder) {
         EXPECT_EQ(engine::paths::DataFolderFor({c.dataHome, c.home}), c.folder)
             << "XDG_DATA_HOME='" << c.dataHome << "' HOME='" << c.home << "'";
 }
+
+TEST(CacheAndStateFolders, FollowTheirXdgVariableThenTheHomeFolder) {
+    struct Case {
+        std::string xdgHome, home, cache, state;
+    } cases[] = {
+        {"/x/c", "/home/ana", "/x/c/zumbalo", "/x/c/zumbalo"},
+        {"", "/home/ana", "/home/ana/.cache/zumbalo", "/home/ana/.local/state/zumbalo"},
+        {"rel", "/home/ana", "/home/ana/.cache/zumbalo", "/home/ana/.local/state/zumbalo"},
+        {"", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(engine::paths::CacheFolderFor(c.xdgHome, c.home), c.cache) << c.xdgHome << " " << c.home;
+        EXPECT_EQ(engine::paths::StateFolderFor(c.xdgHome, c.home), c.state) << c.xdgHome << " " << c.home;
+    }
+}
+
+TEST(CacheAndStateFolders, StayBesideTheDataUntilSet) {
+    engine::paths::SetDataFolder("");
+    engine::paths::SetCacheFolder("");
+    engine::paths::SetLogFolder("");
+    EXPECT_EQ(engine::paths::CacheFolder(), "");
+    const std::string data = (std::filesystem::temp_directory_path() / "zb-paths-beside").string();
+    engine::paths::SetDataFolder(data);
+    EXPECT_EQ(engine::paths::CacheFolder(), data + "/cache");
+    EXPECT_EQ(engine::paths::LogFolder(), data);
+    engine::paths::SetCacheFolder("/x/cache/zumbalo");
+    engine::paths::SetLogFolder("/x/state/zumbalo");
+    EXPECT_EQ(engine::paths::CacheFolder(), "/x/cache/zumbalo");
+    EXPECT_EQ(engine::paths::LogFolder(), "/x/state/zumbalo");
+    engine::paths::SetCacheFolder("");
+    engine::paths::SetLogFolder("");
+    engine::paths::SetDataFolder("");
+    std::filesystem::remove_all(data);
+}

@@ -43,8 +43,14 @@ TEST(RememberedWindowRect, ComesBackOnlyWhereItsDisplayStillIs) {
     const Case cases[] = {
         {"both displays there", onMonitor, {laptop, monitor}, true},
         {"the monitor unplugged", onMonitor, {laptop}, false},
-        {"the monitor at another resolution", onMonitor, {laptop, {{1366, 0, 1280, 1024}, {1366, 0, 1280, 1024}}}, false},
-        {"a window hanging off its display", {{1200, 100, 500, 600}, false, laptop.bounds}, {laptop, monitor}, false},
+        {"the monitor at another resolution",
+         onMonitor,
+         {laptop, {{1366, 0, 1280, 1024}, {1366, 0, 1280, 1024}}},
+         false},
+        {"a window hanging off its display",
+         {{1200, 100, 500, 600}, false, laptop.bounds},
+         {laptop, monitor},
+         false},
         {"a window too small to use", {{10, 10, 40, 60}, false, laptop.bounds}, {laptop}, false},
         {"no displays known", onMonitor, {}, false},
     };
@@ -62,8 +68,8 @@ TEST(WindowPlacementText, ReadsBackWhatIsWrittenAndRefusesTheRest) {
     EXPECT_EQ(FormatPlacement(p), "-20 35 430 700 1 -1920 0 1920 1080");
     EXPECT_EQ(ParsePlacement(FormatPlacement(p)), p);
     for (const char* bad : {"", "1 2 3", "10 10 430 700 1 0 0 1366 768 9", "10 10 430 700 2 0 0 1366 768",
-                            "10 10 0 700 0 0 0 1366 768", "10 10 430 700 0 0 0 -1366 768", "a b c d e f g h i",
-                            "10 10 430 700 0 0 0 1366 768x"})
+                            "10 10 0 700 0 0 0 1366 768", "10 10 430 700 0 0 0 -1366 768",
+                            "a b c d e f g h i", "10 10 430 700 0 0 0 1366 768x"})
         EXPECT_FALSE(ParsePlacement(bad)) << bad;
 }
 
