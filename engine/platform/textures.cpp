@@ -103,8 +103,8 @@ const Texture* TextureCache::Get(const std::string& path, int width, int height)
     const auto key = std::make_tuple(path, width, height);
     auto it = entries_.find(key);
     if (it == entries_.end()) it = entries_.emplace(key, Entry{Load(key), {}}).first;
+    else if (it->second.texture.pending) Collect(key, it->second.texture);
     Entry& e = it->second;
-    if (e.texture.pending) Collect(key, e.texture);
     if (std::find(e.users.begin(), e.users.end(), user_) == e.users.end()) e.users.push_back(user_);
     return &e.texture;
 }
