@@ -1,5 +1,6 @@
 #include "engine/ui/event_system.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/errors.hpp"
@@ -124,13 +125,31 @@ void EventSystem::ApplyLayouts() {
         false);
 }
 
+Sight SightOf(const Mat4& m, float alpha) {
+    // The images of the rect's x and y axes: their lengths are the world scales, and the area
+    // they span on the screen against the product of the lengths is how squarely it faces us.
+    const Vec3 x{m.m[0], m.m[1], m.m[2]}, y{m.m[4], m.m[5], m.m[6]};
+    const float lx = std::sqrt(x.x * x.x + x.y * x.y + x.z * x.z);
+    const float ly = std::sqrt(y.x * y.x + y.y * y.y + y.z * y.z);
+    Sight s;
+    s.alpha = alpha;
+    s.scale = std::min(lx, ly);
+    s.facing = lx > 0 && ly > 0 ? std::abs(x.x * y.y - x.y * y.x) / (lx * ly) : 0;
+    return s;
+}
+
 GameObject* EventSystem::Raycast(Vec2 p) const {
-    GameObject* hit = nullptr;
+    Graphic* hit = RaycastGraphic(p);
+    return hit ? &hit->gameObject() : nullptr;
+}
+
+Graphic* EventSystem::RaycastGraphic(Vec2 p) const {
+    Graphic* hit = nullptr;
     ForEachGraphic(world_, [&](const GraphicVisit& v) {
         if (!v.raycastsOpen || !v.graphic.TakesTouches()) return;
         Vec2 q[4];
         RectCorners(v.matrix, v.graphic.transform().rect(), q);
-        if (Inside(q, p)) hit = &v.graphic.gameObject();
+        if (Inside(q, p)) hit = &v.graphic;
     });
     return hit;
 }
@@ -197,9 +216,14 @@ void EventSystem::OnPointer(const PointerInput& p) {
             e.dragging = s.dragging;
             ExecuteUp(s.pressUps, e);
             if (GameObject* click = s.click.Get()) {
-                if (FindHandler<IPointerClickHandler>(Raycast(p.position)) == click)
-                    Execute<IPointerClickHandler>(click, "pointer click",
-                                                  [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+                Graphic* over = RaycastGraphic(p.position);
+                if (over && FindHandler<IPointerClickHandler>(&over->gameObject()) == click) {
+                    const Handle<GameObject> target(click);
+                    clicked.Invoke(*click, *over, p.position);
+                    if (target)
+                        Execute<IPointerClickHandler>(target.Get(), "pointer click",
+                                                      [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+                }
             }
             break;
         }

@@ -30,6 +30,15 @@ struct GraphicVisit {
 };
 void ForEachGraphic(const World& world, const std::function<void(const GraphicVisit&)>& fn);
 
+// How well the child sees a graphic: the widget-group alpha over it, how squarely it faces the
+// screen (1 flat, 0 edge-on, from its world matrix) and the smaller of its two world scales.
+struct Sight {
+    float alpha = 1;
+    float facing = 1;
+    float scale = 1;
+};
+Sight SightOf(const Mat4& matrix, float alpha);
+
 // The corners of the object's rect in canvas coordinates (lower-left, lower-right, upper-right,
 // upper-left), projected along z.
 void RectCorners(const Mat4& matrix, const Rect& rect, Vec2 out[4]);
@@ -47,10 +56,16 @@ public:
 
     // The object of the topmost graphic that takes touches at the point, or null.
     GameObject* Raycast(Vec2 canvasPosition) const;
+    // That graphic itself.
+    Graphic* RaycastGraphic(Vec2 canvasPosition) const;
     // Runs every layout controller now, parent first.
     void ApplyLayouts();
 
     float dragThreshold = 10;
+
+    // Raised when a click is about to reach its object, with the graphic the finger was lifted
+    // over and the point (watchers check what the child could see of it).
+    Event<GameObject&, const Graphic&, Vec2> clicked;
 
 private:
     struct PointerState {
