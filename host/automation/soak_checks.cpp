@@ -218,23 +218,25 @@ void TapWatch::OnClick(engine::GameObject& object, const engine::ui::Graphic& ov
     if (fault_ || !watching) return;
     const engine::Vec2 canvas = world_.screen().canvasSize();
     std::optional<engine::ui::Sight> sight;
-    bool onCanvas = true;
+    bool onCanvas = true, uncovered = false;
     engine::Vec2 q[4]{};
-    // A graphic under a picture that fills the screen is not visited: nothing of it shows.
-    ForEachSeenGraphic(world_, [&](const engine::ui::GraphicVisit& v) {
+    engine::ui::ForEachGraphic(world_, [&](const engine::ui::GraphicVisit& v) {
         if (&v.graphic != &over) return;
         sight = engine::ui::SightOf(v.matrix, v.alpha);
         engine::ui::RectCorners(v.matrix, v.graphic.transform().rect(), q);
         onCanvas = OnCanvas(q, canvas);
     });
+    if (!sight) return;  // not drawn at all: nothing to judge
+    // Under a picture that fills the screen nothing of it shows.
+    ForEachSeenGraphic(world_, [&](const engine::ui::GraphicVisit& v) { uncovered = uncovered || &v.graphic == &over; });
     const bool offScreen = !onCanvas || std::abs(at.x) > canvas.x / 2 || std::abs(at.y) > canvas.y / 2;
-    if (!offScreen && (!sight || !ChildCannotSee(*sight))) return;
+    if (!offScreen && uncovered && !ChildCannotSee(*sight)) return;
     fault_ = fmt::format(
         "invisible tap: a click at ({:.0f}, {:.0f}) reached {} through {}, which the child could not see "
         "({}{}; scenes {})",
         at.x, at.y, PathOf(object), PathOf(over.gameObject()),
-        sight ? fmt::format("alpha {:.2f}, facing {:.2f}, scale {:.2f}", sight->alpha, sight->facing, sight->scale)
-              : std::string("under a picture that fills the screen"),
+        fmt::format("alpha {:.2f}, facing {:.2f}, scale {:.2f}{}", sight->alpha, sight->facing, sight->scale,
+                    uncovered ? "" : ", under a picture that fills the screen"),
         offScreen ? fmt::format(", off the {:.0f}x{:.0f} screen from ({:.0f}, {:.0f}) to ({:.0f}, {:.0f})", canvas.x, canvas.y, q[0].x, q[0].y, q[2].x, q[2].y) : "",
         LoadedScenes(world_));
 }
