@@ -113,7 +113,54 @@ EventSystem::~EventSystem() {
     world_.input().pointer.Unsubscribe(token_);
 }
 
-void EventSystem::OnLayout() { ApplyLayouts(); }
+void EventSystem::OnLayout() {
+    ApplyLayouts();
+    TrackSight();
+}
+
+namespace {
+
+bool OnScreen(const Vec2 q[4], Vec2 screen) {
+    for (int i = 0; i < 4; ++i)
+        if (std::abs(q[i].x) <= screen.x / 2 && std::abs(q[i].y) <= screen.y / 2) return true;
+    return false;
+}
+
+bool FillsScreen(const Vec2 q[4], Vec2 screen) {
+    float minX = q[0].x, maxX = q[0].x, minY = q[0].y, maxY = q[0].y;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, q[i].x);
+        maxX = std::max(maxX, q[i].x);
+        minY = std::min(minY, q[i].y);
+        maxY = std::max(maxY, q[i].y);
+    }
+    return maxX - minX >= screen.x - 1 && maxY - minY >= screen.y - 1;
+}
+
+}  // namespace
+
+void EventSystem::TrackSight() {
+    const double now = world_.time().unscaledTime;
+    const Vec2 screen = world_.screen().canvasSize();
+    std::unordered_map<const Graphic*, double> seen;
+    ForEachGraphic(world_, [&](const GraphicVisit& v) {
+        if (!SeenWellEnoughToTap(SightOf(v.matrix, v.alpha))) return;
+        Vec2 q[4];
+        RectCorners(v.matrix, v.graphic.transform().rect(), q);
+        if (!OnScreen(q, screen)) return;
+        const auto was = inSightSince_.find(&v.graphic);
+        seen.emplace(&v.graphic, was != inSightSince_.end() ? was->second : now);
+    });
+    inSightSince_ = std::move(seen);
+}
+
+bool EventSystem::JustAppeared(const Graphic& g, const Vec2 q[4], Vec2 touch) const {
+    if (world_.time().unscaledTime - lastUp_ >= kSettleSeconds) return false;
+    if (std::hypot(touch.x - lastUpAt_.x, touch.y - lastUpAt_.y) > kDoubleTapReach) return false;
+    if (FillsScreen(q, world_.screen().canvasSize())) return false;
+    const auto since = inSightSince_.find(&g);
+    return since == inSightSince_.end() || since->second >= lastUp_;
+}
 
 void EventSystem::ApplyLayouts() {
     world_.ForEachObject(
@@ -138,6 +185,8 @@ Sight SightOf(const Mat4& m, float alpha) {
     return s;
 }
 
+bool SeenWellEnoughToTap(const Sight& s) { return s.alpha >= 0.2f && s.facing >= 0.5f && s.scale >= 0.25f; }
+
 GameObject* EventSystem::Raycast(Vec2 p) const {
     Graphic* hit = RaycastGraphic(p);
     return hit ? &hit->gameObject() : nullptr;
@@ -145,11 +194,15 @@ GameObject* EventSystem::Raycast(Vec2 p) const {
 
 Graphic* EventSystem::RaycastGraphic(Vec2 p) const {
     Graphic* hit = nullptr;
+    const Vec2 screen = world_.screen().canvasSize();
+    if (std::abs(p.x) > screen.x / 2 || std::abs(p.y) > screen.y / 2) return nullptr;
     ForEachGraphic(world_, [&](const GraphicVisit& v) {
         if (!v.raycastsOpen || !v.graphic.TakesTouches()) return;
+        // Not really there for the child: it neither takes the touch nor hides what is under it.
+        if (!SeenWellEnoughToTap(SightOf(v.matrix, v.alpha))) return;
         Vec2 q[4];
         RectCorners(v.matrix, v.graphic.transform().rect(), q);
-        if (Inside(q, p)) hit = &v.graphic;
+        if (Inside(q, p) && !JustAppeared(v.graphic, q, p)) hit = &v.graphic;
     });
     return hit;
 }
@@ -212,6 +265,7 @@ void EventSystem::OnPointer(const PointerInput& p) {
             const PointerState s = *found;
             std::erase_if(pointers_, [&](const PointerState& x) { return x.pointerId == p.pointerId; });
             e.pressPosition = s.pressPosition;
+            const double upAt = world_.time().unscaledTime;
             e.delta = p.position - s.lastPosition;
             e.dragging = s.dragging;
             ExecuteUp(s.pressUps, e);
@@ -225,6 +279,8 @@ void EventSystem::OnPointer(const PointerInput& p) {
                                                       [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
                 }
             }
+            lastUp_ = upAt;
+            lastUpAt_ = p.position;
             break;
         }
     }

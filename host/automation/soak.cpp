@@ -67,6 +67,7 @@ Soak::~Soak() = default;
 
 void Soak::Run(double seconds, const Sampler& sample) {
     sample_ = &sample;
+    seconds_ = seconds;
     start_ = world_.time().unscaledTime;
     sampled_ = 0;
     if (wayIn) Enter();
@@ -285,7 +286,8 @@ void Soak::Frame() {
 
 void Soak::TakeSamples() {
     const double played = Played();
-    while (sampled_ + 1 <= played) {
+    // The last action may run past the end; its seconds are not the run's.
+    while (sampled_ + 1 <= played && sampled_ + 1 <= seconds_) {
         ++sampled_;
         if (!fault_) fault_ = progress_.Check(engine::paths::DataFolder());
         const LiveCounts counts = CountLive(world_);

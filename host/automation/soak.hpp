@@ -125,6 +125,7 @@ class Soak {
     engine::Random random_;
     const Sampler* sample_ = nullptr;
     double start_ = 0;
+    double seconds_ = 0;
     long long sampled_ = 0;
     long long entries_ = 0;
     double enteredAt_ = 0;
