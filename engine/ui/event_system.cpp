@@ -1,5 +1,6 @@
 #include "engine/ui/event_system.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/errors.hpp"
@@ -112,7 +113,54 @@ EventSystem::~EventSystem() {
     world_.input().pointer.Unsubscribe(token_);
 }
 
-void EventSystem::OnLayout() { ApplyLayouts(); }
+void EventSystem::OnLayout() {
+    ApplyLayouts();
+    TrackSight();
+}
+
+namespace {
+
+bool OnScreen(const Vec2 q[4], Vec2 screen) {
+    for (int i = 0; i < 4; ++i)
+        if (std::abs(q[i].x) <= screen.x / 2 && std::abs(q[i].y) <= screen.y / 2) return true;
+    return false;
+}
+
+bool FillsScreen(const Vec2 q[4], Vec2 screen) {
+    float minX = q[0].x, maxX = q[0].x, minY = q[0].y, maxY = q[0].y;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, q[i].x);
+        maxX = std::max(maxX, q[i].x);
+        minY = std::min(minY, q[i].y);
+        maxY = std::max(maxY, q[i].y);
+    }
+    return maxX - minX >= screen.x - 1 && maxY - minY >= screen.y - 1;
+}
+
+}  // namespace
+
+void EventSystem::TrackSight() {
+    const double now = world_.time().unscaledTime;
+    const Vec2 screen = world_.screen().canvasSize();
+    std::unordered_map<const Graphic*, double> seen;
+    ForEachGraphic(world_, [&](const GraphicVisit& v) {
+        if (!SeenWellEnoughToTap(SightOf(v.matrix, v.alpha))) return;
+        Vec2 q[4];
+        RectCorners(v.matrix, v.graphic.transform().rect(), q);
+        if (!OnScreen(q, screen)) return;
+        const auto was = inSightSince_.find(&v.graphic);
+        seen.emplace(&v.graphic, was != inSightSince_.end() ? was->second : now);
+    });
+    inSightSince_ = std::move(seen);
+}
+
+bool EventSystem::JustAppeared(const Graphic& g, const Vec2 q[4], Vec2 touch) const {
+    if (world_.time().unscaledTime - lastUp_ >= kSettleSeconds) return false;
+    if (std::hypot(touch.x - lastUpAt_.x, touch.y - lastUpAt_.y) > kDoubleTapReach) return false;
+    if (FillsScreen(q, world_.screen().canvasSize())) return false;
+    const auto since = inSightSince_.find(&g);
+    return since == inSightSince_.end() || since->second >= lastUp_;
+}
 
 void EventSystem::ApplyLayouts() {
     world_.ForEachObject(
@@ -124,13 +172,37 @@ void EventSystem::ApplyLayouts() {
         false);
 }
 
+Sight SightOf(const Mat4& m, float alpha) {
+    // The images of the rect's x and y axes: their lengths are the world scales, and the area
+    // they span on the screen against the product of the lengths is how squarely it faces us.
+    const Vec3 x{m.m[0], m.m[1], m.m[2]}, y{m.m[4], m.m[5], m.m[6]};
+    const float lx = std::sqrt(x.x * x.x + x.y * x.y + x.z * x.z);
+    const float ly = std::sqrt(y.x * y.x + y.y * y.y + y.z * y.z);
+    Sight s;
+    s.alpha = alpha;
+    s.scale = std::min(lx, ly);
+    s.facing = lx > 0 && ly > 0 ? std::abs(x.x * y.y - x.y * y.x) / (lx * ly) : 0;
+    return s;
+}
+
+bool SeenWellEnoughToTap(const Sight& s) { return s.alpha >= 0.2f && s.facing >= 0.5f && s.scale >= 0.25f; }
+
 GameObject* EventSystem::Raycast(Vec2 p) const {
-    GameObject* hit = nullptr;
+    Graphic* hit = RaycastGraphic(p);
+    return hit ? &hit->gameObject() : nullptr;
+}
+
+Graphic* EventSystem::RaycastGraphic(Vec2 p) const {
+    Graphic* hit = nullptr;
+    const Vec2 screen = world_.screen().canvasSize();
+    if (std::abs(p.x) > screen.x / 2 || std::abs(p.y) > screen.y / 2) return nullptr;
     ForEachGraphic(world_, [&](const GraphicVisit& v) {
         if (!v.raycastsOpen || !v.graphic.TakesTouches()) return;
+        // Not really there for the child: it neither takes the touch nor hides what is under it.
+        if (!SeenWellEnoughToTap(SightOf(v.matrix, v.alpha))) return;
         Vec2 q[4];
         RectCorners(v.matrix, v.graphic.transform().rect(), q);
-        if (Inside(q, p)) hit = &v.graphic.gameObject();
+        if (Inside(q, p) && !JustAppeared(v.graphic, q, p)) hit = &v.graphic;
     });
     return hit;
 }
@@ -193,14 +265,22 @@ void EventSystem::OnPointer(const PointerInput& p) {
             const PointerState s = *found;
             std::erase_if(pointers_, [&](const PointerState& x) { return x.pointerId == p.pointerId; });
             e.pressPosition = s.pressPosition;
+            const double upAt = world_.time().unscaledTime;
             e.delta = p.position - s.lastPosition;
             e.dragging = s.dragging;
             ExecuteUp(s.pressUps, e);
             if (GameObject* click = s.click.Get()) {
-                if (FindHandler<IPointerClickHandler>(Raycast(p.position)) == click)
-                    Execute<IPointerClickHandler>(click, "pointer click",
-                                                  [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+                Graphic* over = RaycastGraphic(p.position);
+                if (over && FindHandler<IPointerClickHandler>(&over->gameObject()) == click) {
+                    const Handle<GameObject> target(click);
+                    clicked.Invoke(*click, *over, p.position);
+                    if (target)
+                        Execute<IPointerClickHandler>(target.Get(), "pointer click",
+                                                      [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+                }
             }
+            lastUp_ = upAt;
+            lastUpAt_ = p.position;
             break;
         }
     }

@@ -1,7 +1,11 @@
 #pragma once
 // Routes pointers to widgets and runs the layout of every frame.
 //
-// Touches go to the topmost object that takes them: objects draw in scene order, then depth
+// Touches go to the topmost object that takes them and that the child can really see (see
+// SeenWellEnoughToTap; a touch off the screen reaches nothing). A widget that came into sight
+// after the last tap ended, under that tap's finger, takes no touch there in the
+// `kSettleSeconds` after it: the second tap of a double tap cannot be aiming at what the first one
+// brought under it. A tap area that fills the screen (a play field) is meant for any tap. objects draw in scene order, then depth
 // first (later siblings and children over earlier ones), and the last graphic drawn under the
 // pointer that takes touches wins. From that graphic the event climbs to the first object with
 // an enabled handler for it and goes to every enabled handler component on that object. A
@@ -10,6 +14,7 @@
 // needs the up on that same object. A drag past `dragThreshold` on behalf of another object (a
 // scroll view under a button) ends the press, so the button does not fire.
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/input.hpp"
@@ -30,6 +35,19 @@ struct GraphicVisit {
 };
 void ForEachGraphic(const World& world, const std::function<void(const GraphicVisit&)>& fn);
 
+// How well the child sees a graphic: the widget-group alpha over it, how squarely it faces the
+// screen (1 flat, 0 edge-on, from its world matrix) and the smaller of its two world scales.
+struct Sight {
+    float alpha = 1;
+    float facing = 1;
+    float scale = 1;
+};
+Sight SightOf(const Mat4& matrix, float alpha);
+// Seen well enough to take a tap: a widget on a panel still turning in (or already turning out)
+// past 60 degrees, faded below a fifth or shrunk below a quarter is not really there for a child,
+// and a tap on it would press something the child never saw.
+bool SeenWellEnoughToTap(const Sight& sight);
+
 // The corners of the object's rect in canvas coordinates (lower-left, lower-right, upper-right,
 // upper-left), projected along z.
 void RectCorners(const Mat4& matrix, const Rect& rect, Vec2 out[4]);
@@ -47,10 +65,19 @@ public:
 
     // The object of the topmost graphic that takes touches at the point, or null.
     GameObject* Raycast(Vec2 canvasPosition) const;
+    // That graphic itself.
+    Graphic* RaycastGraphic(Vec2 canvasPosition) const;
     // Runs every layout controller now, parent first.
     void ApplyLayouts();
 
     float dragThreshold = 10;
+    static constexpr double kSettleSeconds = 0.25;
+    // How far from the last tap a touch is still that finger's second tap.
+    static constexpr float kDoubleTapReach = 80;
+
+    // Raised when a click is about to reach its object, with the graphic the finger was lifted
+    // over and the point (watchers check what the child could see of it).
+    Event<GameObject&, const Graphic&, Vec2> clicked;
 
 private:
     struct PointerState {
@@ -63,8 +90,15 @@ private:
     };
     void OnPointer(const PointerInput& p);
     PointerState* StateOf(int pointerId);
+    // Notes when each graphic came into sight; turning its touches off and on is not leaving it.
+    void TrackSight();
+    bool JustAppeared(const Graphic& graphic, const Vec2 quad[4], Vec2 touch) const;
 
     World& world_;
+    std::unordered_map<const Graphic*, double> inSightSince_;
+    double lastUp_ = -1e9;
+    Vec2 lastUpAt_;
+
     std::vector<PointerState> pointers_;
     Event<const PointerInput&>::Token token_ = 0;
 };

@@ -596,6 +596,10 @@ bool AutomationDriver::SoakCommand(Args args) {
                 FormatCounts(soak.highs()).c_str());
     std::fflush(stdout);
     engine::log::Info("automation: soak done; highs {}", FormatCounts(soak.highs()));
+    if (const auto& fault = soak.fault()) {
+        engine::log::Error("automation: soak fault: {}", *fault);
+        return Fail(fmt::format("soak seed {}: {}\nthe last actions:\n{}", seed, *fault, soak.lastActions()));
+    }
     return true;
 }
 

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "engine/core/game_object.hpp"
+#include "engine/core/paths.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/pointer.hpp"
+#include "engine/ui/widgets.hpp"
 #include "host/automation/driver.hpp"
 
 namespace host {
@@ -35,13 +39,10 @@ constexpr Weighted kActions[Soak::kActionCount] = {
     {Soak::Action::HideWhileHeld, "hide-while-held", 3},
     {Soak::Action::Wait, "wait", 10},
     {Soak::Action::Restart, "restart", 1},
+    {Soak::Action::TapNew, "tap-new", 10},
 };
 
-bool TakesPointer(const engine::Component& c) {
-    return dynamic_cast<const engine::ui::IPointerDownHandler*>(&c) ||
-           dynamic_cast<const engine::ui::IPointerClickHandler*>(&c) ||
-           dynamic_cast<const engine::ui::IDragHandler*>(&c);
-}
+
 
 engine::Vec2 Lerp(engine::Vec2 a, engine::Vec2 b, float t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
@@ -56,14 +57,21 @@ std::string_view Soak::NameOf(Action action) {
 }
 
 Soak::Soak(engine::World& world, DriverBackend& backend, double frameStep, std::uint64_t seed)
-    : world_(world), backend_(backend), step_(frameStep > 0 ? frameStep : 1.0 / 60.0), random_(seed) {}
+    : world_(world),
+      backend_(backend),
+      step_(frameStep > 0 ? frameStep : 1.0 / 60.0),
+      random_(seed),
+      taps_(std::make_unique<TapWatch>(world)) {}
+
+Soak::~Soak() = default;
 
 void Soak::Run(double seconds, const Sampler& sample) {
     sample_ = &sample;
+    seconds_ = seconds;
     start_ = world_.time().unscaledTime;
     sampled_ = 0;
     if (wayIn) Enter();
-    while (Played() < seconds && !backend_.stopRequested()) {
+    while (Played() < seconds && !fault_ && !backend_.stopRequested()) {
         if (wayIn && Strayed()) Enter();
         const Action action = Pick();
         ++done_[static_cast<std::size_t>(action)];
@@ -81,7 +89,10 @@ double Soak::Played() const {
 
 void Soak::Enter() {
     ++entries_;
+    Note("way in");
+    taps_->watching = false;
     wayIn();
+    taps_->watching = true;
     enteredAt_ = Played();
     goneSince_ = -1;
     scenesIn_.clear();
@@ -93,6 +104,8 @@ void Soak::Enter() {
 
 bool Soak::Strayed() {
     const double now = Played();
+    // Bringing the child back in would hide a screen that only the back key leaves.
+    if (LooksDead()) return false;
     if (now - enteredAt_ >= reentryEvery) return true;
     const bool allThere = std::all_of(scenesIn_.begin(), scenesIn_.end(), [&](const std::string& name) {
         const engine::Scene* scene = world_.GetScene(name);
@@ -110,87 +123,152 @@ Soak::Action Soak::Pick() {
     int total = 0;
     for (const Weighted& w : kActions) total += w.weight;
     int roll = random_.Range(0, total);
+    Action picked = Action::Wait;
     for (const Weighted& w : kActions) {
-        if (roll < w.weight) return w.action;
+        if (roll < w.weight) {
+            picked = w.action;
+            break;
+        }
         roll -= w.weight;
     }
-    return Action::Wait;
+    // On a screen that looks dead the child does not know the way out: taps, holds and waits.
+    if (LooksDead() && (picked == Action::Back || picked == Action::TapThenBack || picked == Action::Restart))
+        return Action::TapAnywhere;
+    return picked;
+}
+
+bool Soak::LooksDead() const { return stuck_.UntappableFor(Played()) >= kDeadPatience; }
+
+void Soak::Note(std::string_view what, const engine::Vec2* at) {
+    std::string line(what);
+    if (at) {
+        line += fmt::format(" at ({:.0f}, {:.0f})", at->x, at->y);
+        const auto* events = world_.GetSystem<engine::ui::EventSystem>();
+        const engine::GameObject* under = events ? events->Raycast(*at) : nullptr;
+        line += " on " + (under ? PathOf(*under) : std::string("nothing"));
+    }
+    log_.Add(Played(), std::move(line));
+}
+
+void Soak::Watch() {
+    if (fault_) return;
+    if (taps_->fault()) {
+        fault_ = taps_->fault();
+        return;
+    }
+    fault_ = stuck_.Frame(world_, Played());
 }
 
 void Soak::Play(Action action) {
     switch (action) {
-        case Action::TapWidget:
-            Tap(WidgetPoint());
+        case Action::TapWidget: {
+            const engine::Vec2 at = WidgetPoint();
+            Note("tap-widget", &at);
+            Tap(at);
             break;
-        case Action::TapAnywhere:
-            Tap(AnyPoint());
+        }
+        case Action::TapAnywhere: {
+            const engine::Vec2 at = AnyPoint();
+            Note("tap-anywhere", &at);
+            Tap(at);
             break;
+        }
         case Action::DoubleTap: {
             const engine::Vec2 at = random_.Value() < 0.8f ? WidgetPoint() : AnyPoint();
+            Note("double-tap", &at);
             Tap(at);
             Frames(random_.Range(0, 5));
+            Note("double-tap, second", &at);
             Tap(at);
             break;
         }
         case Action::Drag: {
             const engine::Vec2 from = random_.Value() < 0.7f ? WidgetPoint() : AnyPoint();
             const engine::Vec2 by{random_.Range(-600.0f, 600.0f), random_.Range(-600.0f, 600.0f)};
+            Note(fmt::format("drag by ({:.0f}, {:.0f})", by.x, by.y), &from);
             const int steps = random_.Range(2, 13);
-            backend_.PointerDown(from);
+            PointerDown(from);
             Frame();
             for (int i = 1; i <= steps; ++i) {
-                backend_.PointerMove(
+                PointerMove(
                     Lerp(from, {from.x + by.x, from.y + by.y}, static_cast<float>(i) / steps));
                 Frame();
             }
-            backend_.PointerUp({from.x + by.x, from.y + by.y});
+            PointerUp({from.x + by.x, from.y + by.y});
             Frame();
             break;
         }
         case Action::Hold: {
             engine::Vec2 at = WidgetPoint();
-            backend_.PointerDown(at);
+            Note("hold", &at);
+            PointerDown(at);
             Frame();
             for (int i = random_.Range(5, 240); i > 0; --i) {
                 if (random_.Value() < 0.1f) {
                     at = {at.x + random_.Range(-8.0f, 8.0f), at.y + random_.Range(-8.0f, 8.0f)};
-                    backend_.PointerMove(at);
+                    PointerMove(at);
                 }
                 Frame();
             }
-            backend_.PointerUp(at);
+            PointerUp(at);
             Frame();
             break;
         }
         case Action::Back:
+            Note("back");
             for (int i = random_.Range(1, 4); i > 0; --i) {
                 Back();
                 Frames(random_.Range(0, 3));
             }
             break;
-        case Action::TapThenBack:
-            Tap(WidgetPoint());
+        case Action::TapThenBack: {
+            const engine::Vec2 at = WidgetPoint();
+            Note("tap-then-back", &at);
+            Tap(at);
             Frames(random_.Range(0, 4));
             Back();
             break;
+        }
         case Action::Hide:
+            Note("hide");
             HiddenGap();
             break;
         case Action::HideWhileHeld: {
             const engine::Vec2 at = WidgetPoint();
-            backend_.PointerDown(at);
+            Note("hide-while-held", &at);
+            PointerDown(at);
             Frame();
             HiddenGap();
             // The finger lifted while the app was away arrives with its first frames back.
             Frames(random_.Range(0, 3));
-            backend_.PointerUp(at);
+            PointerUp(at);
             Frame();
             break;
         }
-        case Action::Wait:
-            Frames(random_.Range(30, 240));
+        case Action::Wait: {
+            const int frames = random_.Range(30, 240);
+            Note(fmt::format("wait {} frames", frames));
+            Frames(frames);
             break;
+        }
+        case Action::TapNew: {
+            // As soon as a button shows, a child is on it: the moment a panel arrives.
+            std::vector<const engine::ui::Graphic*> before;
+            for (const Target& t : Targets()) before.push_back(t.graphic);
+            for (int i = random_.Range(30, 150); i > 0 && !fault_; --i) {
+                Frame();
+                for (const Target& t : Targets()) {
+                    if (std::find(before.begin(), before.end(), t.graphic) != before.end()) continue;
+                    const engine::Vec2 at = PointIn(t);
+                    Note("tap-new", &at);
+                    Tap(at);
+                    return;
+                }
+            }
+            break;
+        }
         case Action::Restart:
+            Note("restart");
             if (const engine::SceneSource* source = world_.sceneSource()) {
                 const std::string main = source->NameOf(0);
                 if (!main.empty()) world_.LoadSceneNow(main, engine::LoadMode::Single);
@@ -202,13 +280,16 @@ void Soak::Play(Action action) {
 
 void Soak::Frame() {
     backend_.Frame(step_);
+    Watch();
     TakeSamples();
 }
 
 void Soak::TakeSamples() {
     const double played = Played();
-    while (sampled_ + 1 <= played) {
+    // The last action may run past the end; its seconds are not the run's.
+    while (sampled_ + 1 <= played && sampled_ + 1 <= seconds_) {
         ++sampled_;
+        if (!fault_) fault_ = progress_.Check(engine::paths::DataFolder());
         const LiveCounts counts = CountLive(world_);
         highs_.objects = std::max(highs_.objects, counts.objects);
         highs_.components = std::max(highs_.components, counts.components);
@@ -226,39 +307,59 @@ void Soak::Frames(int count) {
 void Soak::HiddenGap() {
     // The engine clamps the long delta, as it does for the real clock after a stall.
     backend_.Frame(random_.Range(0.5f, 5.0f));
+    Watch();
     Frame();
 }
 
 void Soak::Tap(engine::Vec2 at) {
-    backend_.PointerDown(at);
+    PointerDown(at);
     Frame();
-    backend_.PointerUp(at);
+    PointerUp(at);
     Frame();
 }
+
+// A finger stays on the glass: every point is kept inside the canvas as it is now (a scene
+// may turn the screen meanwhile).
+engine::Vec2 Soak::OnGlass(engine::Vec2 p) const {
+    const engine::Vec2 c = world_.screen().canvasSize();
+    return {std::clamp(p.x, -c.x / 2, c.x / 2), std::clamp(p.y, -c.y / 2, c.y / 2)};
+}
+
+void Soak::PointerDown(engine::Vec2 p) { backend_.PointerDown(OnGlass(p)); }
+void Soak::PointerMove(engine::Vec2 p) { backend_.PointerMove(OnGlass(p)); }
+void Soak::PointerUp(engine::Vec2 p) { backend_.PointerUp(OnGlass(p)); }
 
 void Soak::Back() {
     backend_.Key("escape");
     Frame();
 }
 
+std::vector<Soak::Target> Soak::Targets() const {
+    // The child aims at what it can see: widgets on the screen, not faded, turned or covered.
+    std::vector<Target> live;
+    const engine::Vec2 canvas = world_.screen().canvasSize();
+    ForEachSeenGraphic(world_, [&](const engine::ui::GraphicVisit& v) {
+        if (!v.raycastsOpen || !v.graphic.TakesTouches() || !WidgetOf(v.graphic)) return;
+        if (ChildCannotSee(engine::ui::SightOf(v.matrix, v.alpha))) return;
+        Target t{&v.graphic, {}};
+        engine::ui::RectCorners(v.matrix, v.graphic.transform().rect(), t.corners);
+        if (OnCanvas(t.corners, canvas) && ReachedAt(world_, v.graphic, OnGlass(Middle(t.corners))))
+            live.push_back(t);
+    });
+    return live;
+}
+
+engine::Vec2 Soak::PointIn(const Target& t) {
+    const float u = random_.Range(0.1f, 0.9f), v = random_.Range(0.1f, 0.9f);
+    // The part of a widget hanging off the edge is out of reach.
+    return OnGlass(Lerp(Lerp(t.corners[0], t.corners[1], u), Lerp(t.corners[3], t.corners[2], u), v));
+}
+
 engine::Vec2 Soak::WidgetPoint() {
-    std::vector<engine::GameObject*> live;
-    world_.ForEachObject(
-        [&](engine::GameObject& o) {
-            for (const auto& c : o.components())
-                if (c->isActiveAndEnabled() && TakesPointer(*c)) {
-                    live.push_back(&o);
-                    return;
-                }
-        },
-        false);
+    const std::vector<Target> live = Targets();
     // Some taps miss on purpose: the space between buttons is where children land too.
     if (live.empty() || random_.Value() < 0.1f) return AnyPoint();
-    engine::GameObject& o = *live[static_cast<std::size_t>(random_.Range(0, static_cast<int>(live.size())))];
-    engine::Vec2 corners[4];
-    engine::ui::RectCorners(o.transform().WorldMatrix(), o.transform().rect(), corners);
-    const float u = random_.Range(0.1f, 0.9f), v = random_.Range(0.1f, 0.9f);
-    return Lerp(Lerp(corners[0], corners[1], u), Lerp(corners[3], corners[2], u), v);
+    return PointIn(live[static_cast<std::size_t>(random_.Range(0, static_cast<int>(live.size())))]);
 }
 
 engine::Vec2 Soak::AnyPoint() {

@@ -8,9 +8,16 @@
 // Random taps soon find the way out of any screen (the back key, an exit button), so a soak
 // that should stay on one screen is given the way in: it plays it first, again every
 // `reentryEvery` seconds, and again soon after a scene it came in with has gone.
+//
+// Besides the live counts it watches for a stuck screen, a tap on something the child could not
+// see and a saved count that goes down (soak_checks.hpp); the first such fault ends the run.
+// While nothing on the screen takes taps the child keeps tapping but neither presses the back key
+// nor is brought back in, so a screen that only the back key leaves is seen for what it is.
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,10 +25,14 @@
 #include "engine/core/math.hpp"
 #include "engine/core/random.hpp"
 #include "host/automation/live_counts.hpp"
+#include "host/automation/soak_checks.hpp"
 
 namespace engine {
 class World;
+namespace ui {
+class Graphic;
 }
+}  // namespace engine
 
 namespace host {
 
@@ -41,14 +52,16 @@ class Soak {
         HideWhileHeld,
         Wait,
         Restart,  // the main scene loaded again, as the match-3 home button does
+        TapNew,   // waits for a widget to appear and taps it at once
     };
-    static constexpr std::size_t kActionCount = 11;
+    static constexpr std::size_t kActionCount = 12;
     static std::string_view NameOf(Action action);
 
     // Called once per simulated second with the whole seconds played so far.
     using Sampler = std::function<void(long long second, const LiveCounts& counts)>;
 
     Soak(engine::World& world, DriverBackend& backend, double frameStep, std::uint64_t seed);
+    ~Soak();
 
     // Brings the app back to the screen under test; runs its own frames.
     std::function<void()> wayIn;
@@ -56,8 +69,16 @@ class Soak {
     // How long a scene the way in loaded may be gone before the way in is played again.
     double absenceAllowed = 3;
 
-    // Plays actions until `seconds` of app time have passed.
+    // Plays actions until `seconds` of app time have passed, or until a fault is seen.
     void Run(double seconds, const Sampler& sample);
+
+    // The first fault seen, if any, and the actions that led to it.
+    const std::optional<std::string>& fault() const { return fault_; }
+    std::string lastActions() const { return log_.Lines(); }
+    // Seconds of a screen with nothing to tap after which the child no longer backs out of it:
+    // it waits for what comes, as it does through a countdown.
+    static constexpr double kDeadPatience = 2;
+    StuckWatch& stuckWatch() { return stuck_; }
 
     const std::array<long long, kActionCount>& actionsDone() const { return done_; }
     long long entries() const { return entries_; }
@@ -78,10 +99,25 @@ class Soak {
     // One long frame, as the first frame after the app comes back from the background.
     void HiddenGap();
     void Tap(engine::Vec2 at);
+    engine::Vec2 OnGlass(engine::Vec2 p) const;
+    void PointerDown(engine::Vec2 p);
+    void PointerMove(engine::Vec2 p);
+    void PointerUp(engine::Vec2 p);
     void Back();
+    // A widget graphic the child can see and the quad it covers on the screen.
+    struct Target {
+        const engine::ui::Graphic* graphic;
+        engine::Vec2 corners[4];
+    };
+    std::vector<Target> Targets() const;
+    engine::Vec2 PointIn(const Target& target);
     // A point inside a random live widget, or any point when no widget takes touches.
     engine::Vec2 WidgetPoint();
     engine::Vec2 AnyPoint();
+    // Records an action for the report of a fault; `at` names what is under the finger.
+    void Note(std::string_view what, const engine::Vec2* at = nullptr);
+    void Watch();
+    bool LooksDead() const;
 
     engine::World& world_;
     DriverBackend& backend_;
@@ -89,6 +125,7 @@ class Soak {
     engine::Random random_;
     const Sampler* sample_ = nullptr;
     double start_ = 0;
+    double seconds_ = 0;
     long long sampled_ = 0;
     long long entries_ = 0;
     double enteredAt_ = 0;
@@ -96,6 +133,11 @@ class Soak {
     std::vector<std::string> scenesIn_;
     std::array<long long, kActionCount> done_{};
     LiveCounts highs_;
+    ActionLog log_;
+    StuckWatch stuck_;
+    std::unique_ptr<TapWatch> taps_;
+    ProgressWatch progress_;
+    std::optional<std::string> fault_;
 };
 
 }  // namespace host

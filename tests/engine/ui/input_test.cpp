@@ -363,3 +363,110 @@ TEST_F(UiTest, CanvasTakesTheReferenceSizeOfTheOrientation) {
     full->transform().SetAnchorMax({1, 1});
     EXPECT_EQ(full->transform().size(), (Vec2{1920, 1080}));
 }
+
+// An empty canvas.
+class SightTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        Start();
+    }
+};
+
+TEST_F(SightTest, AWidgetTheChildCannotReallySeeTakesNoTapAndHidesNothingUnderIt) {
+    // A back button on a panel over the button it lies on, as when one panel closes and the
+    // next turns in under the same finger.
+    Image* under = MakeImage("Under", canvas, {0, 0}, {300, 200});
+    under->gameObject().AddComponent<Button>();
+    GameObject* panel = Rect("Panel", canvas, {0, 0}, {900, 1200});
+    Image* back = MakeImage("Back", panel, {0, 0}, {300, 200});
+    back->gameObject().AddComponent<Button>();
+    struct Case {
+        const char* name;
+        Vec3 euler;
+        Vec3 scale;
+        float groupAlpha;
+        bool backTakesIt;
+    };
+    const Case cases[] = {
+        {"open", {0, 0, 0}, {1, 1, 1}, 1, true},
+        {"turned in-plane", {0, 0, 45}, {1, 1, 1}, 1, true},
+        {"half turned in", {0, -55, 0}, {1, 1, 1}, 1, true},
+        {"still turning in", {0, -67.5f, 0}, {1, 1, 1}, 1, false},
+        {"tipped back about x", {-75, 0, 0}, {1, 1, 1}, 1, false},
+        {"edge-on", {0, -89.9f, 0}, {1, 1, 1}, 1, false},
+        {"popping in from nothing", {0, 0, 0}, {0.1f, 0.1f, 1}, 1, false},
+        {"squashed flat", {0, 0, 0}, {1, 0.05f, 1}, 1, false},
+        {"faded out", {0, 0, 0}, {1, 1, 1}, 0.1f, false},
+        {"half faded", {0, 0, 0}, {1, 1, 1}, 0.5f, true},
+    };
+    auto* group = panel->AddComponent<CanvasGroup>();
+    for (const Case& c : cases) {
+        panel->transform().SetLocalEulerAngles(c.euler);
+        panel->transform().SetLocalScale(c.scale);
+        group->alpha = c.groupAlpha;
+        Frame();
+        EXPECT_EQ(events->Raycast({10, 10}), c.backTakesIt ? &back->gameObject() : &under->gameObject()) << c.name;
+    }
+}
+
+TEST_F(SightTest, ATouchOffTheScreenReachesNothing) {
+    // Half of this button hangs off the right edge of the 1080-wide canvas.
+    Image* edge = MakeImage("Edge", canvas, {540, 0}, {300, 200});
+    edge->gameObject().AddComponent<Button>();
+    Frame();
+    EXPECT_EQ(events->Raycast({500, 0}), &edge->gameObject());
+    EXPECT_EQ(events->Raycast({600, 0}), nullptr);
+}
+
+TEST_F(SightTest, ASecondTapDoesNotPressWhatTheFirstBroughtUnderTheFinger) {
+    // The first tap on Open shows a panel whose Close button lies where Open was.
+    Image* open = MakeImage("Open", canvas, {0, 0}, {300, 200});
+    auto* openButton = open->gameObject().AddComponent<Button>();
+    GameObject* panel = Rect("Panel", canvas, {0, 0}, {900, 1200});
+    Image* close = MakeImage("Close", panel, {0, 0}, {300, 200});
+    auto* closeButton = close->gameObject().AddComponent<Button>();
+    Image* other = MakeImage("Other", panel, {0, 400}, {300, 200});
+    auto* otherButton = other->gameObject().AddComponent<Button>();
+    int closes = 0, others = 0;
+    openButton->onClick.AddListener([&] { panel->SetActive(true); });
+    closeButton->onClick.AddListener([&] { ++closes; });
+    otherButton->onClick.AddListener([&] { ++others; });
+    struct Case {
+        const char* name;
+        int waitFrames;
+        Vec2 second;
+        int closes, others;
+    };
+    const Case cases[] = {
+        {"a double tap", 5, {10, 10}, 0, 0},
+        {"a tap once the child has had time to see it", 20, {10, 10}, 1, 0},
+        {"a tap elsewhere on the new panel", 5, {0, 400}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        closes = others = 0;
+        panel->SetActive(false);
+        Frame();
+        Tap({10, 10});
+        for (int i = 0; i < c.waitFrames; ++i) Frame();
+        Tap(c.second);
+        EXPECT_EQ(closes, c.closes) << c.name;
+        EXPECT_EQ(others, c.others) << c.name;
+    }
+}
+
+TEST_F(SightTest, APlayFieldThatFillsTheScreenTakesTheSecondTapOfADoubleTap) {
+    Image* play = MakeImage("Play", canvas, {0, 0}, {300, 200});
+    auto* playButton = play->gameObject().AddComponent<Button>();
+    GameObject* game = Rect("Game", canvas, {0, 0}, {1080, 1920});
+    auto* field = game->AddComponent<Image>()->gameObject().AddComponent<Button>();
+    game->SetActive(false);
+    int turns = 0;
+    playButton->onClick.AddListener([&] { game->SetActive(true); });
+    field->onClick.AddListener([&] { ++turns; });
+    Frame();
+    Tap({0, 0});
+    Frame();
+    Tap({0, 0});
+    EXPECT_EQ(turns, 1);
+}
