@@ -20,6 +20,11 @@ class DataFolderLock {
     // in `error`; a file system without locks counts as owned (logged).
     Result Take(const std::string& folder, std::string& error);
 
+    // After Taken: asks the running owner to bring its window to the front (SIGUSR1 to the
+    // process the lock file names, only when that process is a zumbalo of this user). False
+    // when there was no such owner to ask.
+    bool AskOwnerToComeForward(const std::string& folder) const;
+
     static constexpr const char* kFileName = "zumbalo.lock";
 
   private:

@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     // A logout or a `kill` saves and ends cleanly, with status 0.
     engine::platform::CatchTerminationSignals();
+    engine::platform::CatchComeForwardRequests();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     const auto options = host::ParseOptions(args, error);
@@ -46,10 +47,17 @@ int main(int argc, char** argv) {
         case host::DataFolderLock::Result::Owned:
             break;
         case host::DataFolderLock::Result::Taken:
-            std::fprintf(stderr,
-                         "zumbalo: another zumbalo is already running with the data folder %s; "
-                         "switch to that one, or close it first\n",
-                         engine::paths::DataFolder().c_str());
+            // Status 3 either way: this launch did not run.
+            if (lock.AskOwnerToComeForward(engine::paths::DataFolder()))
+                std::fprintf(stderr,
+                             "zumbalo: another zumbalo is already running with the data folder %s; "
+                             "it was asked to come to the front\n",
+                             engine::paths::DataFolder().c_str());
+            else
+                std::fprintf(stderr,
+                             "zumbalo: another zumbalo is already running with the data folder %s; "
+                             "switch to that one, or close it first\n",
+                             engine::paths::DataFolder().c_str());
             return 3;
         case host::DataFolderLock::Result::Failed:
             // The app still runs; its saves then fail one by one, each logged.

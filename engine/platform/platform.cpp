@@ -276,6 +276,14 @@ void Platform::OnInput() {
         SDL_Event e;
         while (SDL_PollEvent(&e)) HandleEvent(&e);
     }
+    // Another launch on our data folder: the child tapped the icon again, so show this window.
+    if (TakeComeForwardRequest()) {
+        log::Info("another launch on this data folder: the window comes to the front");
+        if (window_) {
+            SDL_RestoreWindow(window_);
+            SDL_RaiseWindow(window_);
+        }
+    }
     constexpr Uint32 kLastingFocusLoss = 400;  // milliseconds
     if (unfocusedSince_ != 0 && SDL_GetTicks() - unfocusedSince_ >= kLastingFocusLoss) {
         unfocusedSince_ = 0;

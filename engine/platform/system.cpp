@@ -125,6 +125,9 @@ FontMatch MatchFont(const std::string& family, bool bold) {
 volatile std::sig_atomic_t terminationSignal = 0;
 
 void NoteTermination(int signal) { terminationSignal = signal; }
+
+volatile std::sig_atomic_t comeForwardRequested = 0;
+void NoteComeForward(int) { comeForwardRequested = 1; }
 }  // namespace
 
 std::vector<std::string> FontFiles(const std::string& family, bool bold) {
@@ -153,6 +156,20 @@ void CatchTerminationSignals() {
 }
 
 int TerminationSignal() { return terminationSignal; }
+
+void CatchComeForwardRequests() {
+    struct sigaction action {};
+    action.sa_handler = NoteComeForward;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGUSR1, &action, nullptr);
+}
+
+bool TakeComeForwardRequest() {
+    if (!comeForwardRequested) return false;
+    comeForwardRequested = 0;
+    return true;
+}
 
 const char* SignalName(int signal) {
     switch (signal) {

@@ -41,6 +41,12 @@ int TerminationSignal();
 // "SIGTERM" and the like.
 const char* SignalName(int signal);
 
+// Another launch on the data folder this app owns asks it to come to the front with SIGUSR1
+// (the frame loop raises the window). Call before SDL starts, with CatchTerminationSignals.
+void CatchComeForwardRequests();
+// True once for each request since the last call.
+bool TakeComeForwardRequest();
+
 // XDG_CACHE_HOME/zumbalo or ~/.cache/zumbalo; XDG_STATE_HOME/zumbalo or ~/.local/state/zumbalo.
 // Empty when the user has no home.
 std::string DefaultCacheFolder();
