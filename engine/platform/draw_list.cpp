@@ -60,11 +60,12 @@ SDL_Surface* ReadTexture(SDL_Renderer* renderer, SDL_Texture* texture) {
 
 }  // namespace
 
-int DrawList::IdOf(SDL_Texture* texture) {
+int DrawList::IdOf(SDL_Texture* texture, bool refilled) {
     if (!texture) return -1;
     const auto it = std::find(textures_.begin(), textures_.end(), texture);
     if (it != textures_.end()) return static_cast<int>(it - textures_.begin());
     textures_.push_back(texture);
+    refilled_.push_back(refilled);
     return static_cast<int>(textures_.size()) - 1;
 }
 
@@ -96,18 +97,18 @@ void DrawList::Fill(SDL_Renderer* renderer, const SDL_FRect& rect) {
 }
 
 void DrawList::Copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target,
-                    double angle, SDL_RendererFlip flip) {
+                    double angle, SDL_RendererFlip flip, bool refilled) {
     const SDL_Rect src = source ? *source : SDL_Rect{-1, -1, -1, -1};
     const std::string state = TextureState(texture);
-    lines_.push_back(fmt::format("copy {} {} {} {} {} {} {} {} {} {} {} {}", IdOf(texture), state, src.x, src.y,
+    lines_.push_back(fmt::format("copy {} {} {} {} {} {} {} {} {} {} {} {}", IdOf(texture, refilled), state, src.x, src.y,
                                  src.w, src.h, target.x, target.y, target.w, target.h, angle,
                                  static_cast<int>(flip)));
 }
 
 void DrawList::Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
-                        const int* indices, int indexCount) {
+                        const int* indices, int indexCount, bool refilled) {
     const std::string state = TextureState(texture);
-    std::string line = fmt::format("geometry {} {} {}", IdOf(texture), state, vertexCount);
+    std::string line = fmt::format("geometry {} {} {}", IdOf(texture, refilled), state, vertexCount);
     for (int i = 0; i < vertexCount; ++i) {
         const SDL_Vertex& v = vertices[i];
         line += fmt::format(" {} {} {} {} {} {} {} {}", v.position.x, v.position.y, v.color.r, v.color.g, v.color.b,
@@ -126,9 +127,8 @@ bool DrawList::Write(SDL_Renderer* renderer, const std::string& folder) const {
     std::string text = fmt::format("frame {} {}\n", w, h);
     for (std::size_t id = 0; id < textures_.size(); ++id) {
         Uint32 format = 0;
-        int access = 0;
         SDL_ScaleMode scale = SDL_ScaleModeNearest;
-        SDL_QueryTexture(textures_[id], &format, &access, nullptr, nullptr);
+        SDL_QueryTexture(textures_[id], &format, nullptr, nullptr, nullptr);
         SDL_GetTextureScaleMode(textures_[id], &scale);
         const std::string file = fmt::format("texture_{}.bmp", id);
         SDL_Surface* pixels = ReadTexture(renderer, textures_[id]);
@@ -139,7 +139,7 @@ bool DrawList::Write(SDL_Renderer* renderer, const std::string& folder) const {
             return false;
         }
         text += fmt::format("texture {} {} {} {} {}\n", id, file, format,
-                            access == SDL_TEXTUREACCESS_STREAMING ? "streaming" : "static", static_cast<int>(scale));
+                            refilled_[id] ? "streaming" : "static", static_cast<int>(scale));
     }
     for (const auto& line : lines_) text += line + "\n";
     const std::string path = folder + "/draws.txt";

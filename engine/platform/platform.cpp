@@ -510,7 +510,7 @@ void Platform::ExecuteCommand(const DrawCommand& c, const float* vertices) {
         SDL_SetTextureAlphaMod(t, c.a);
         const auto flip = static_cast<SDL_RendererFlip>(c.flip);
         result = SDL_RenderCopyExF(renderer_, t, part ? &src : nullptr, &dst, 0, nullptr, flip);
-        if (drawList_ && result == 0) drawList_->Copy(t, part ? &src : nullptr, dst, 0, flip);
+        if (drawList_ && result == 0) drawList_->Copy(t, part ? &src : nullptr, dst, 0, flip, c.refilled);
     } else {
         const SDL_Color colour{c.r, c.g, c.b, c.a};
         SDL_Vertex v[4];
@@ -525,7 +525,7 @@ void Platform::ExecuteCommand(const DrawCommand& c, const float* vertices) {
             SDL_SetTextureAlphaMod(t, 255);
         }
         result = SDL_RenderGeometry(renderer_, t, v, 4, kIndices, 6);
-        if (drawList_ && result == 0) drawList_->Geometry(t, v, 4, kIndices, 6);
+        if (drawList_ && result == 0) drawList_->Geometry(t, v, 4, kIndices, 6, c.refilled);
     }
     if (result != 0) log::Error("drawing a quad failed: {}", SDL_GetError());
 }
@@ -562,6 +562,7 @@ void Platform::Draw(const Texture* texture, const TexelRect* part, const Vec2 co
         c.texWidth = texture->width;
         c.texHeight = texture->height;
         c.linear = texture->linear;
+        c.refilled = texture->refilled;
     }
     // Blending a fully opaque source over anything gives the source itself: copy it instead,
     // which the software renderer does many times faster.

@@ -158,6 +158,7 @@ private:
         float x = 0, y = 0, w = 0, h = 0;     // Copy and Fill
         int texWidth = 0, texHeight = 0;
         bool linear = true;  // the texture filters when stretched
+        bool refilled = false;
         bool operator==(const DrawCommand&) const = default;
     };
     struct FrameRecord {

@@ -138,7 +138,8 @@ std::string RasterCache::FileOf(std::string_view path, std::string_view document
     return paths::Join(folder_, fmt::format("{:016x}.raster", Key(path, document, width, height)));
 }
 
-SDL_Surface* RasterCache::Find(std::string_view path, std::string_view document, int width, int height) const {
+SDL_Surface* RasterCache::Find(std::string_view path, std::string_view document, int width, int height,
+                               const Allocate& allocate) const {
     if (folder_.empty()) return nullptr;
     const std::string file = FileOf(path, document, width, height);
     if (!FileExists(file)) return nullptr;
@@ -174,9 +175,12 @@ SDL_Surface* RasterCache::Find(std::string_view path, std::string_view document,
     }
     SDL_Surface* s = nullptr;
     if (!problem) {
-        s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(h.width), static_cast<int>(h.height), 32,
-                                           SDL_PIXELFORMAT_RGBA32);
+        if (allocate) s = allocate(static_cast<int>(h.width), static_cast<int>(h.height));
+        if (!s)
+            s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(h.width), static_cast<int>(h.height), 32,
+                                               SDL_PIXELFORMAT_RGBA32);
         if (!s) return nullptr;
+        const bool rgba = s->format->format == SDL_PIXELFORMAT_RGBA32;
         // The runs fill the rows end to end; the pitch of a 32-bit surface is its width.
         auto* out = static_cast<std::uint32_t*>(s->pixels);
         const std::size_t total = std::size_t{h.width} * h.height;
@@ -185,6 +189,10 @@ SDL_Surface* RasterCache::Find(std::string_view path, std::string_view document,
             const std::size_t count = static_cast<std::size_t>(Take(runs.data() + i, 4));
             std::uint32_t pixel;
             std::memcpy(&pixel, runs.data() + i + 4, 4);
+            if (!rgba) {
+                const auto* c = reinterpret_cast<const std::uint8_t*>(runs.data() + i + 4);
+                pixel = SDL_MapRGBA(s->format, c[0], c[1], c[2], c[3]);
+            }
             if (count == 0 || count > total - filled) {
                 filled = total + 1;
                 break;

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -31,9 +32,13 @@ public:
     RasterCache(const RasterCache&) = delete;
     RasterCache& operator=(const RasterCache&) = delete;
 
-    // The stored raster of the document at the size, as an RGBA surface the caller frees; null
-    // when none is stored or the stored one does not check out.
-    SDL_Surface* Find(std::string_view path, std::string_view document, int width, int height) const;
+    // Where a found raster goes: a 32-bit surface of the size, its rows end to end, in any
+    // format (a texture's own memory, so no copy is made on the way); null: an RGBA surface.
+    using Allocate = std::function<SDL_Surface*(int width, int height)>;
+    // The stored raster of the document at the size, as a surface the caller frees (RGBA unless
+    // `allocate` gave one); null when none is stored or the stored one does not check out.
+    SDL_Surface* Find(std::string_view path, std::string_view document, int width, int height,
+                      const Allocate& allocate = {}) const;
     // Keeps the surface's pixels for the document at the size asked for. False (logged) when the
     // file could not be written; the picture is still drawn, only rasterised again next run.
     bool Store(std::string_view path, std::string_view document, int width, int height,

@@ -72,7 +72,9 @@ bool SurfaceIsOpaque(SDL_Surface* surface) {
         if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
         const std::uint32_t mask = f->Amask;
         std::uint32_t all = mask;
-        for (int y = 0; y < surface->h; ++y) {
+        // Row by row, stopping at the first row with a transparent pixel: most pictures have
+        // one in their first row.
+        for (int y = 0; y < surface->h && (all & mask) == mask; ++y) {
             const auto* row =
                 reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
                                                        static_cast<std::ptrdiff_t>(y) * surface->pitch);
@@ -234,7 +236,45 @@ Texture TextureCache::Load(const Key& key) {
     std::string why;
     if (IsSvg(file)) {
         document = ReadFile(file, kLargestSvg);
-        if (document && disk_) surface = disk_->Find(file, *document, width, height);
+        if (document && disk_) {
+            // The software renderer's textures are plain memory: the raster is read straight into
+            // one, with no picture-sized copy on the way.
+            SDL_Texture* direct = nullptr;
+            const auto allocate = [&](int w, int h) -> SDL_Surface* {
+                if (!DrawsInMemory()) return nullptr;
+                // In the rasteriser's own format, so a picture read back draws as it did when made.
+                direct = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+                void* pixels = nullptr;
+                int pitch = 0;
+                if (direct && SDL_LockTexture(direct, nullptr, &pixels, &pitch) == 0 && pitch == w * 4)
+                    return SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_RGBA32);
+                if (direct) SDL_DestroyTexture(direct);
+                direct = nullptr;
+                return nullptr;
+            };
+            surface = disk_->Find(file, *document, width, height, allocate);
+            if (direct) {
+                Texture t;
+                if (surface) {
+                    t.handle = direct;
+                    t.width = surface->w;
+                    t.height = surface->h;
+                    t.opaque = SurfaceIsOpaque(surface);
+                    t.serial = NextTextureSerial();
+                    t.linear = true;
+                    SDL_FreeSurface(surface);  // the texture's memory stays
+                }
+                SDL_UnlockTexture(direct);
+                if (!t.handle) {
+                    SDL_DestroyTexture(direct);
+                    surface = nullptr;
+                } else {
+                    SDL_SetTextureBlendMode(t.handle, SDL_BLENDMODE_BLEND);
+                    SDL_SetTextureScaleMode(t.handle, SDL_ScaleModeLinear);
+                    return t;
+                }
+            }
+        }
         if (document && !surface && document->size() > kInlineSvgBytes) {
             pending_[key] = {++tickets_, file};
             rasteriser_.Start(tickets_, std::move(*document), width, height);
@@ -297,6 +337,16 @@ Texture TextureCache::Nothing() {
     return t;
 }
 
+bool TextureCache::DrawsInMemory() {
+    if (!drawsInMemoryKnown_) {
+        SDL_RendererInfo info;
+        drawsInMemory_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
+                         std::string_view(info.name) == "software";
+        drawsInMemoryKnown_ = true;
+    }
+    return drawsInMemory_;
+}
+
 Texture TextureCache::Placeholder() {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return {};
@@ -336,6 +386,7 @@ Texture* TextureCache::StreamTexture(const void* key, std::uint32_t format, int 
         SDL_SetTextureBlendMode(t.handle, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t.handle, SDL_ScaleModeLinear);
         t.linear = true;
+        t.refilled = true;
         t.width = width;
         t.height = height;
     }
@@ -383,6 +434,7 @@ void TextureCache::ReleaseStream(const void* key) {
 void TextureCache::SetRenderer(SDL_Renderer* renderer) {
     Clear();
     renderer_ = renderer;
+    drawsInMemoryKnown_ = false;
 }
 
 // --- text -----------------------------------------------------------------------------------

@@ -30,6 +30,8 @@ struct Texture {
     bool opaque = false;
     // Stretched with linear filtering (else nearest).
     bool linear = false;
+    // Its pixels are replaced as it plays (a stream: a video's frames).
+    bool refilled = false;
     // Changes whenever the pixels do (a new texture, a stream refilled), so a frame can tell it
     // would draw exactly what it drew before.
     std::uint64_t serial = 0;
@@ -102,6 +104,9 @@ public:
 private:
     using Key = std::tuple<std::string, int, int>;
     Texture Load(const Key& key);
+    // The renderer keeps textures in plain memory (the software one), so locking one hands out
+    // its own pixels.
+    bool DrawsInMemory();
     // The stream's texture in the format at the size, made again when either differs.
     Texture* StreamTexture(const void* key, std::uint32_t format, int width, int height);
     Texture Placeholder();
@@ -124,6 +129,7 @@ private:
     };
     std::map<Key, Pending> pending_;
     std::uint64_t tickets_ = 0;
+    bool drawsInMemory_ = false, drawsInMemoryKnown_ = false;
     std::map<const void*, Texture> streams_;
     // SVG sizes read from their root element, for pictures not rasterised at their own size.
     std::map<std::string, std::pair<int, int>> svgSizes_;
