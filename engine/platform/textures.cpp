@@ -111,8 +111,15 @@ const Texture* TextureCache::Get(const std::string& path, int width, int height,
     if (!renderer_) return nullptr;
     // Only vector pictures depend on the size asked for.
     if (!IsSvg(path)) width = height = 0;
-    const bool cut = !crop.empty() && width > 0 && height > 0 && CanCrop(path);
-    const Key key = KeyOf(path, width, height, cut ? crop : RasterPart{});
+    // Only the part inside the picture; all of it is the whole picture.
+    RasterPart part;
+    if (!crop.empty() && width > 0 && height > 0) {
+        const int x0 = std::max(crop.x, 0), y0 = std::max(crop.y, 0);
+        const int x1 = std::min(crop.x + crop.width, width), y1 = std::min(crop.y + crop.height, height);
+        if (x1 > x0 && y1 > y0 && (x1 - x0 < width || y1 - y0 < height)) part = {x0, y0, x1 - x0, y1 - y0};
+    }
+    const bool cut = !part.empty() && CanCrop(path);
+    const Key key = KeyOf(path, width, height, cut ? part : RasterPart{});
     auto it = entries_.find(key);
     if (it == entries_.end()) {
         it = entries_.emplace(key, Entry{Load(key), {}}).first;
@@ -125,6 +132,13 @@ const Texture* TextureCache::Get(const std::string& path, int width, int height,
     e.asked = ++asks_;
     if (std::find(e.users.begin(), e.users.end(), user_) == e.users.end()) e.users.push_back(user_);
     return &e.texture;
+}
+
+std::size_t TextureCache::pixelsHeld() const {
+    std::size_t n = 0;
+    for (const auto& [key, e] : entries_)
+        n += static_cast<std::size_t>(e.texture.width) * static_cast<std::size_t>(e.texture.height);
+    return n;
 }
 
 void TextureCache::TrimCrops(const Key& key) {

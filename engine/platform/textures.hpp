@@ -68,7 +68,8 @@ public:
     const Texture* Get(const std::string& path, int width = 0, int height = 0);
     // Only the part `crop` of the SVG's raster at width x height, rasterised on its own: a
     // picture far larger than the screen costs no more than the part the screen shows. The
-    // whole picture when the SVG cannot be cut (CanCrop) or the crop is empty.
+    // whole picture when the SVG cannot be cut (CanCrop) or the crop, kept inside the raster,
+    // is empty or all of it.
     const Texture* Get(const std::string& path, int width, int height, const RasterPart& crop);
     // An SVG whose root element gives its size in pixels, so a part of it can be rasterised.
     bool CanCrop(const std::string& path);
@@ -98,6 +99,8 @@ public:
     void ReleaseUser(const void* user);
     // Pictures held now (tests).
     std::size_t size() const { return entries_.size(); }
+    // Pixels of every picture held now: what they cost in memory, four bytes each.
+    std::size_t pixelsHeld() const;
 
     // Textures refilled in place from RGBA rows (video frames), kept under a key the caller picks
     // until released or the cache is cleared. UpdateStream uploads the rows (making or resizing

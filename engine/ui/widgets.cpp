@@ -79,11 +79,29 @@ bool DrawShownPart(const DrawContext& ctx, const std::string& picture, const Rec
     if (x1 <= x0 || y1 <= y0) return true;
     if (x0 == 0 && y0 == 0 && x1 == width && y1 == height) return false;
     const platform::Texture* tex = textures.Get(picture, width, height, platform::RasterPart{x0, y0, x1 - x0, y1 - y0});
-    const float qx0 = left + spanX * static_cast<float>(x0) / static_cast<float>(width);
-    const float qx1 = left + spanX * static_cast<float>(x1) / static_cast<float>(width);
-    const float qy1 = top - spanY * static_cast<float>(y0) / static_cast<float>(height);
-    const float qy0 = top - spanY * static_cast<float>(y1) / static_cast<float>(height);
-    const Vec2 q[4] = {{qx0, qy0}, {qx1, qy0}, {qx1, qy1}, {qx0, qy1}};
+    // Placed in frame pixels, along the whole picture's. The software blitter drops the fractions
+    // of a copy's corner and size, so the part is laid over the whole pixels the whole picture
+    // would have been copied to (elsewhere that is within a pixel of its own place); and a corner
+    // or size a hair under a whole pixel would lose that pixel, so each is held a hair past it.
+    const auto place = [](float from, float to, int size, int p0, int p1, float& start, float& end) {
+        constexpr float kHair = 4e-3f;
+        // As the blitter takes them: a hair under a whole pixel is that pixel (the frame's own
+        // rounding), anything else loses its fraction.
+        const auto whole = [](float v) { return std::abs(v - std::round(v)) < 0.01f ? std::round(v) : std::trunc(v); };
+        const float base = whole(from), span = whole(to - from);
+        float s = base + span * static_cast<float>(p0) / static_cast<float>(size);
+        float w = span * static_cast<float>(p1 - p0) / static_cast<float>(size);
+        if (std::abs(s - std::round(s)) < kHair) s = std::round(s) + (std::round(s) < 0 ? -kHair : kHair);
+        if (std::abs(w - std::round(w)) < kHair) w = std::round(w) + kHair;
+        start = s;
+        end = s + w;
+    };
+    const Vec2 upperLeft = platform.CanvasToFrame({left, top}), lowerRight = platform.CanvasToFrame({right, bottom});
+    float px0 = 0, px1 = 0, py0 = 0, py1 = 0;
+    place(upperLeft.x, lowerRight.x, width, x0, x1, px0, px1);
+    place(upperLeft.y, lowerRight.y, height, y0, y1, py0, py1);
+    const Vec2 q[4] = {platform.FrameToCanvas({px0, py1}), platform.FrameToCanvas({px1, py1}),
+                       platform.FrameToCanvas({px1, py0}), platform.FrameToCanvas({px0, py0})};
     platform.DrawQuad(tex, q, color);
     return true;
 }
