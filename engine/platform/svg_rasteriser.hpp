@@ -9,6 +9,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -73,5 +74,18 @@ private:
     bool busy_ = false, stopping_ = false;
     std::thread worker_;  // started with the first job
 };
+
+}  // namespace engine::platform
+
+namespace engine::platform {
+
+// The document rewritten so that rasterising it gives only a part of the raster it would give at
+// width x height: the part `cropWidth` x `cropHeight` pixels from (cropX, cropY), rows counted
+// from the top. Its root element's view box becomes that part, in the document's own units, and
+// its width and height the part's pixel size. Nothing when the root element does not give its
+// size in pixels, or its view box is not of the same proportions (a picture fitted inside its
+// box, which a part of the box would not keep).
+std::optional<std::string> CropSvg(const std::string& document, int width, int height, int cropX, int cropY,
+                                   int cropWidth, int cropHeight);
 
 }  // namespace engine::platform

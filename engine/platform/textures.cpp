@@ -98,17 +98,93 @@ bool TextureCache::IsSvg(const std::string& path) {
     return ext == ".svg";
 }
 
+TextureCache::Key TextureCache::KeyOf(const std::string& path, int width, int height, const RasterPart& crop) {
+    if (crop.empty()) return {path, width, height, 0, 0, 0, 0};
+    return {path, width, height, crop.x, crop.y, crop.width, crop.height};
+}
+
 const Texture* TextureCache::Get(const std::string& path, int width, int height) {
+    return Get(path, width, height, RasterPart{});
+}
+
+const Texture* TextureCache::Get(const std::string& path, int width, int height, const RasterPart& crop) {
     if (!renderer_) return nullptr;
     // Only vector pictures depend on the size asked for.
     if (!IsSvg(path)) width = height = 0;
-    const auto key = std::make_tuple(path, width, height);
+    // Only the part inside the picture; all of it is the whole picture.
+    RasterPart part;
+    if (!crop.empty() && width > 0 && height > 0) {
+        const int x0 = std::max(crop.x, 0), y0 = std::max(crop.y, 0);
+        const int x1 = std::min(crop.x + crop.width, width), y1 = std::min(crop.y + crop.height, height);
+        if (x1 > x0 && y1 > y0 && (x1 - x0 < width || y1 - y0 < height)) part = {x0, y0, x1 - x0, y1 - y0};
+    }
+    const bool cut = !part.empty() && CanCrop(path);
+    const Key key = KeyOf(path, width, height, cut ? part : RasterPart{});
     auto it = entries_.find(key);
-    if (it == entries_.end()) it = entries_.emplace(key, Entry{Load(key), {}}).first;
-    else if (it->second.texture.pending) Collect(key, it->second.texture);
+    if (it == entries_.end()) {
+        it = entries_.emplace(key, Entry{Load(key), {}}).first;
+        it->second.asked = ++asks_;
+        if (cut) TrimCrops(key);
+    } else if (it->second.texture.pending) {
+        Collect(key, it->second.texture);
+    }
     Entry& e = it->second;
+    e.asked = ++asks_;
     if (std::find(e.users.begin(), e.users.end(), user_) == e.users.end()) e.users.push_back(user_);
     return &e.texture;
+}
+
+std::size_t TextureCache::pixelsHeld() const {
+    std::size_t n = 0;
+    for (const auto& [key, e] : entries_)
+        n += static_cast<std::size_t>(e.texture.width) * static_cast<std::size_t>(e.texture.height);
+    return n;
+}
+
+void TextureCache::TrimCrops(const Key& key) {
+    const auto& [path, width, height, x, y, w, h] = key;
+    for (;;) {
+        // Every crop of the picture at the size sorts after its whole raster, in one run.
+        auto it = entries_.lower_bound({path, width, height, 0, 0, 1, 0});
+        Entries::iterator oldest = entries_.end();
+        int count = 0;
+        for (; it != entries_.end() && std::get<0>(it->first) == path && std::get<1>(it->first) == width &&
+               std::get<2>(it->first) == height;
+             ++it) {
+            if (std::get<5>(it->first) == 0) continue;
+            ++count;
+            if (oldest == entries_.end() || it->second.asked < oldest->second.asked) oldest = it;
+        }
+        if (count <= kMostCrops) return;
+        Erase(oldest);
+    }
+}
+
+TextureCache::Entries::iterator TextureCache::Erase(Entries::iterator it) {
+    if (it->second.texture.handle) SDL_DestroyTexture(it->second.texture.handle);
+    if (const auto p = pending_.find(it->first); p != pending_.end()) {
+        rasteriser_.Drop(p->second.ticket);
+        pending_.erase(p);
+    }
+    return entries_.erase(it);
+}
+
+bool TextureCache::CanCrop(const std::string& path) {
+    if (!IsSvg(path)) return false;
+    return CropSvg(Head(path), 2, 2, 0, 0, 1, 1).has_value();
+}
+
+const std::string& TextureCache::Head(const std::string& path) {
+    auto it = heads_.find(path);
+    if (it != heads_.end()) return it->second;
+    // Only the root element is needed; pictures of ours state their size there.
+    std::string head;
+    if (std::FILE* f = std::fopen(Resolve(path).c_str(), "rb")) {
+        head.resize(4096);
+        head.resize(std::fread(head.data(), 1, head.size(), f));
+        std::fclose(f);
+    }
+    return heads_.emplace(path, std::move(head)).first->second;
 }
 
 void TextureCache::ReleaseUser(const void* user) {
@@ -124,33 +200,21 @@ void TextureCache::ReleaseUser(const void* user) {
         }
         // Freed now, before the next scene loads its own: the two never pile up. A picture the
         // next scene shares is read again (from the raster cache, for an SVG).
-        if (e.texture.handle) SDL_DestroyTexture(e.texture.handle);
-        if (const auto p = pending_.find(it->first); p != pending_.end()) {
-            rasteriser_.Drop(p->second.ticket);
-            pending_.erase(p);
-        }
-        it = entries_.erase(it);
+        it = Erase(it);
     }
 }
 
 bool TextureCache::NaturalSize(const std::string& path, int& width, int& height) {
     if (!renderer_) return false;
     if (IsSvg(path)) {
-        if (const auto it = entries_.find(std::make_tuple(path, 0, 0)); it == entries_.end()) {
+        if (const auto it = entries_.find(KeyOf(path, 0, 0)); it == entries_.end()) {
             if (const auto it2 = svgSizes_.find(path); it2 != svgSizes_.end()) {
                 width = it2->second.first;
                 height = it2->second.second;
                 return width > 0;
             }
-            // Only the root element is needed; pictures of ours state their size there.
-            std::string head;
-            if (std::FILE* f = std::fopen(Resolve(path).c_str(), "rb")) {
-                head.resize(4096);
-                head.resize(std::fread(head.data(), 1, head.size(), f));
-                std::fclose(f);
-            }
             int w = 0, h = 0;
-            if (SvgStatedSize(head, w, h)) {
+            if (SvgStatedSize(Head(path), w, h)) {
                 svgSizes_[path] = {w, h};
                 width = w;
                 height = h;
@@ -222,7 +286,11 @@ bool TextureCache::SvgStatedSize(const std::string& document, int& width, int& h
 }
 
 Texture TextureCache::Load(const Key& key) {
-    const auto& [path, width, height] = key;
+    const auto& [path, fullWidth, fullHeight, cropX, cropY, cropWidth, cropHeight] = key;
+    // A crop is its own document: the part's view box at the part's size. Everything after
+    // (the raster cache's key, the rasteriser) sees only that.
+    const bool crop = cropWidth > 0;
+    const int width = crop ? cropWidth : fullWidth, height = crop ? cropHeight : fullHeight;
     ++loads_;
     const std::string file = Resolve(path);
     SDL_Surface* surface = nullptr;
@@ -236,6 +304,10 @@ Texture TextureCache::Load(const Key& key) {
     std::string why;
     if (IsSvg(file)) {
         document = ReadFile(file, kLargestSvg);
+        if (document && crop) {
+            document = CropSvg(*document, fullWidth, fullHeight, cropX, cropY, cropWidth, cropHeight);
+            if (!document) why = "its root element gives no size in pixels to cut a part of";
+        }
         if (document && disk_) {
             // The software renderer's textures are plain memory: the raster is read straight into
             // one, with no picture-sized copy on the way.
@@ -276,7 +348,7 @@ Texture TextureCache::Load(const Key& key) {
             }
         }
         if (document && !surface && document->size() > kInlineSvgBytes) {
-            pending_[key] = {++tickets_, file};
+            pending_[key] = {++tickets_, file, width, height};
             rasteriser_.Start(tickets_, std::move(*document), width, height);
             return Nothing();
         }
@@ -308,6 +380,7 @@ void TextureCache::Collect(const Key& key, Texture& entry) {
     SvgRasteriser::Result result = rasteriser_.Take(it->second.ticket);
     if (result.state == SvgRasteriser::State::Waiting) return;
     const std::string file = it->second.file;
+    const int width = it->second.width, height = it->second.height;
     pending_.erase(it);
     if (entry.handle) SDL_DestroyTexture(entry.handle);
     ++rasters_;
@@ -317,7 +390,7 @@ void TextureCache::Collect(const Key& key, Texture& entry) {
         return;
     }
     Texture t = MakeTexture(renderer_, result.surface);
-    if (disk_) disk_->StoreLater(file, std::move(result.document), std::get<1>(key), std::get<2>(key), result.surface);
+    if (disk_) disk_->StoreLater(file, std::move(result.document), width, height, result.surface);
     else SDL_FreeSurface(result.surface);
     if (!t.handle) {
         entry = Placeholder();

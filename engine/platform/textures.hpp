@@ -37,6 +37,12 @@ struct Texture {
     std::uint64_t serial = 0;
 };
 
+// A part of a picture's raster, in its pixels, rows counted from the top; an empty one: all of it.
+struct RasterPart {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool empty() const { return width <= 0 || height <= 0; }
+};
+
 // A serial no texture has had before.
 std::uint64_t NextTextureSerial();
 
@@ -60,6 +66,16 @@ public:
     // Never null while the renderer exists: a missing file logs once and gives a magenta square.
     // Paths are under the assets folder unless absolute.
     const Texture* Get(const std::string& path, int width = 0, int height = 0);
+    // Only the part `crop` of the SVG's raster at width x height, rasterised on its own: a
+    // picture far larger than the screen costs no more than the part the screen shows. The
+    // whole picture when the SVG cannot be cut (CanCrop) or the crop, kept inside the raster,
+    // is empty or all of it.
+    const Texture* Get(const std::string& path, int width, int height, const RasterPart& crop);
+    // An SVG whose root element gives its size in pixels, so a part of it can be rasterised.
+    bool CanCrop(const std::string& path);
+    // Parts of one picture at one size kept at a time; the least recently asked for goes first
+    // (a picture sliding across the screen asks for a new part every frame).
+    static constexpr int kMostCrops = 4;
     // The size Get(path) would give (a missing picture's is its placeholder's), without
     // rasterising an SVG for it when its root element states the size; false without a renderer.
     bool NaturalSize(const std::string& path, int& width, int& height);
@@ -83,6 +99,8 @@ public:
     void ReleaseUser(const void* user);
     // Pictures held now (tests).
     std::size_t size() const { return entries_.size(); }
+    // Pixels of every picture held now: what they cost in memory, four bytes each.
+    std::size_t pixelsHeld() const;
 
     // Textures refilled in place from RGBA rows (video frames), kept under a key the caller picks
     // until released or the cache is cleared. UpdateStream uploads the rows (making or resizing
@@ -102,7 +120,11 @@ public:
     static bool SvgStatedSize(const std::string& document, int& width, int& height);
 
 private:
-    using Key = std::tuple<std::string, int, int>;
+    // The path, the whole raster's size, and the crop (x, y, width, height; zero width: none).
+    using Key = std::tuple<std::string, int, int, int, int, int, int>;
+    static Key KeyOf(const std::string& path, int width, int height, const RasterPart& crop = {});
+    // The start of an SVG's file, where its root element is, read once per picture.
+    const std::string& Head(const std::string& path);
     Texture Load(const Key& key);
     // The renderer keeps textures in plain memory (the software one), so locking one hands out
     // its own pixels.
@@ -118,14 +140,22 @@ private:
         Texture texture;
         // Null among them: asked for with no user, kept for good.
         std::vector<const void*> users;
+        std::uint64_t asked = 0;  // when it was last asked for, in Gets
     };
+    using Entries = std::map<Key, Entry>;
+    // Frees the entry's texture and its raster under way.
+    Entries::iterator Erase(Entries::iterator it);
+    // Frees the least recently asked for parts of the picture at the size beyond kMostCrops.
+    void TrimCrops(const Key& key);
 
     SDL_Renderer* renderer_;
-    std::map<Key, Entry> entries_;
+    Entries entries_;
+    std::uint64_t asks_ = 0;
     const void* user_ = nullptr;
     struct Pending {
         std::uint64_t ticket = 0;
         std::string file;
+        int width = 0, height = 0;  // of the raster asked for (a crop's own)
     };
     std::map<Key, Pending> pending_;
     std::uint64_t tickets_ = 0;
@@ -133,6 +163,7 @@ private:
     std::map<const void*, Texture> streams_;
     // SVG sizes read from their root element, for pictures not rasterised at their own size.
     std::map<std::string, std::pair<int, int>> svgSizes_;
+    std::map<std::string, std::string> heads_;
     std::unique_ptr<RasterCache> disk_;
     SvgRasteriser rasteriser_;
     int loads_ = 0;

@@ -34,6 +34,80 @@ Color Graphic::FinalColor(float alpha) const {
     return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a * alpha};
 }
 
+namespace {
+
+// An upright SVG far larger than the frame (a background drawn past the screen on every side, so
+// any screen's shape is covered) is rasterised only where the frame shows it: the part of the
+// whole raster inside the frame, with a pixel to spare, drawn where the whole would have put it.
+// False when the picture is not such: it is drawn whole.
+bool DrawShownPart(const DrawContext& ctx, const std::string& picture, const Rect& rect, int width, int height,
+                   Color color) {
+    platform::Platform& platform = ctx.platform;
+    const float ppu = platform.pixelsPerUnit();
+    const Vec2 canvas = platform.canvasSize();
+    if (width <= 0 || height <= 0 || ppu <= 0) return false;
+    if (static_cast<float>(width) <= canvas.x * ppu + 1 && static_cast<float>(height) <= canvas.y * ppu + 1)
+        return false;
+    Vec2 c[4];
+    RectCorners(ctx.matrix, rect, c);
+    // Upright and not mirrored: lower-left, lower-right, upper-right, upper-left.
+    constexpr float kSlack = 1e-3f;
+    const float left = c[0].x, right = c[1].x, bottom = c[0].y, top = c[3].y;
+    const float spanX = right - left, spanY = top - bottom;
+    if (spanX <= 0 || spanY <= 0) return false;
+    if (std::abs(c[1].y - bottom) > kSlack * spanY || std::abs(c[2].y - top) > kSlack * spanY ||
+        std::abs(c[3].x - left) > kSlack * spanX || std::abs(c[2].x - right) > kSlack * spanX)
+        return false;
+    platform::TextureCache& textures = platform.textures();
+    if (!textures.CanCrop(picture)) return false;
+
+    const float spare = 1 / ppu;
+    const float fx0 = std::max(left, -canvas.x / 2 - spare), fx1 = std::min(right, canvas.x / 2 + spare);
+    const float fy0 = std::max(bottom, -canvas.y / 2 - spare), fy1 = std::min(top, canvas.y / 2 + spare);
+    if (fx1 <= fx0 || fy1 <= fy0) return true;  // nothing of it on the screen
+    // In pixels of the whole raster, rows from the top, grown out to whole pixels.
+    const auto pixel = [](float share, int size, bool up) {
+        const float v = share * static_cast<float>(size);
+        // A hair of float error must not cost a whole pixel more.
+        const float whole = std::round(v);
+        const int p = std::abs(v - whole) < 1e-3f ? static_cast<int>(whole)
+                                                  : static_cast<int>(up ? std::ceil(v) : std::floor(v));
+        return std::clamp(p, 0, size);
+    };
+    const int x0 = pixel((fx0 - left) / spanX, width, false), x1 = pixel((fx1 - left) / spanX, width, true);
+    const int y0 = pixel((top - fy1) / spanY, height, false), y1 = pixel((top - fy0) / spanY, height, true);
+    if (x1 <= x0 || y1 <= y0) return true;
+    if (x0 == 0 && y0 == 0 && x1 == width && y1 == height) return false;
+    const platform::Texture* tex = textures.Get(picture, width, height, platform::RasterPart{x0, y0, x1 - x0, y1 - y0});
+    // Placed in frame pixels, along the whole picture's. The software blitter drops the fractions
+    // of a copy's corner and size, so the part is laid over the whole pixels the whole picture
+    // would have been copied to (elsewhere that is within a pixel of its own place); and a corner
+    // or size a hair under a whole pixel would lose that pixel, so each is held a hair past it.
+    const auto place = [](float from, float to, int size, int p0, int p1, float& start, float& end) {
+        constexpr float kHair = 4e-3f;
+        // As the blitter takes them: a hair under a whole pixel is that pixel (the frame's own
+        // rounding), anything else loses its fraction.
+        const auto whole = [](float v) { return std::abs(v - std::round(v)) < 0.01f ? std::round(v) : std::trunc(v); };
+        const float base = whole(from), span = whole(to - from);
+        float s = base + span * static_cast<float>(p0) / static_cast<float>(size);
+        float w = span * static_cast<float>(p1 - p0) / static_cast<float>(size);
+        if (std::abs(s - std::round(s)) < kHair) s = std::round(s) + (std::round(s) < 0 ? -kHair : kHair);
+        if (std::abs(w - std::round(w)) < kHair) w = std::round(w) + kHair;
+        start = s;
+        end = s + w;
+    };
+    const Vec2 upperLeft = platform.CanvasToFrame({left, top}), lowerRight = platform.CanvasToFrame({right, bottom});
+    float px0 = 0, px1 = 0, py0 = 0, py1 = 0;
+    place(upperLeft.x, lowerRight.x, width, x0, x1, px0, px1);
+    place(upperLeft.y, lowerRight.y, height, y0, y1, py0, py1);
+    const Vec2 q[4] = {platform.FrameToCanvas({px0, py1}), platform.FrameToCanvas({px1, py1}),
+                       platform.FrameToCanvas({px1, py0}), platform.FrameToCanvas({px0, py0})};
+    platform.DrawQuad(tex, q, color);
+    return true;
+}
+
+}  // namespace
+
 void Image::Draw(const DrawContext& ctx) {
     Rect r = transform().rect();
     if (r.width == 0 || r.height == 0) return;
@@ -44,8 +118,12 @@ void Image::Draw(const DrawContext& ctx) {
         platform::TextureCache& textures = ctx.platform.textures();
         int nw = 0, nh = 0;
         if (!preserveAspect) {
-            tex = textures.Get(sprite.path, static_cast<int>(std::lround(std::abs(r.width) * ppu)),
-                               static_cast<int>(std::lround(std::abs(r.height) * ppu)));
+            const int w = static_cast<int>(std::lround(std::abs(r.width) * ppu)),
+                      h = static_cast<int>(std::lround(std::abs(r.height) * ppu));
+            if (platform::TextureCache::IsSvg(sprite.path) &&
+                DrawShownPart(ctx, sprite.path, r, w, h, FinalColor(ctx.alpha)))
+                return;
+            tex = textures.Get(sprite.path, w, h);
         } else if (textures.NaturalSize(sprite.path, nw, nh)) {
             // Fit the picture inside the rect, centred, keeping its proportions; an SVG is
             // rasterised only at the fitted size.

@@ -396,3 +396,127 @@ TEST_F(RasterCacheTest, TheFolderStaysUnderItsLimitByDroppingTheOldestRasters) {
     EXPECT_EQ(cache.Find("p0.svg", document, 5, 3), nullptr) << "the oldest goes first";
     SDL_FreeSurface(raster);
 }
+
+namespace {
+
+// Four coloured quarters, a translucent disc where they meet and a slanted line: a part cut a
+// pixel off shows along the line and the disc's rim.
+const std::string kQuarters = R"(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="300" viewBox="0 0 400 300">
+<rect width="200" height="150" fill="#e02020"/><rect x="200" width="200" height="150" fill="#20c020"/>
+<rect y="150" width="200" height="150" fill="#2040e0"/><rect x="200" y="150" width="200" height="150" fill="#f0d020"/>
+<circle cx="200" cy="150" r="37.3" fill="#ffffff" fill-opacity="0.6"/>
+<path d="M210 40 L330 100" stroke="#101010" stroke-width="3.7"/></svg>)";
+
+struct Raster {
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+};
+Raster Rasterise(const std::string& document, int width, int height) {
+    std::string why;
+    SDL_Surface* s = RasteriseSvg(document, width, height, SvgBudget{}, why);
+    EXPECT_NE(s, nullptr) << why;
+    Raster r;
+    if (!s) return r;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    r.w = rgba->w;
+    r.h = rgba->h;
+    for (int y = 0; y < r.h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        r.rgba.insert(r.rgba.end(), row, row + r.w * 4);
+    }
+    SDL_FreeSurface(rgba);
+    return r;
+}
+
+}  // namespace
+
+TEST(CropSvg, APartRasterisesAsThatPartOfTheWholeRaster) {
+    struct Case {
+        std::string document;
+        int width, height, x, y, w, h;
+    };
+    // The same picture with no view box, and placed in a view box of its own units.
+    std::string bare = kQuarters;
+    bare.replace(bare.find(" viewBox"), std::string(R"( viewBox="0 0 400 300")").size(), "");
+    std::string shifted = kQuarters;
+    shifted.replace(shifted.find("0 0 400 300"), 11, "-50 20 400 300");
+    const Case cases[] = {
+        {kQuarters, 800, 600, 264, 346, 272, 254},
+        {kQuarters, 800, 600, 0, 0, 272, 482},
+        {kQuarters, 800, 600, 539, 59, 261, 482},
+        {kQuarters, 800, 600, 1, 1, 798, 598},
+        {bare, 800, 600, 264, 346, 272, 254},
+        {shifted, 800, 600, 100, 30, 300, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h);
+        const Raster whole = Rasterise(c.document, c.width, c.height);
+        const auto part = CropSvg(c.document, c.width, c.height, c.x, c.y, c.w, c.h);
+        ASSERT_TRUE(part);
+        const Raster cut = Rasterise(*part, c.w, c.h);
+        ASSERT_EQ(std::make_pair(cut.w, cut.h), std::make_pair(c.w, c.h));
+        int differ = 0, worst = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w * 4; ++x) {
+                const int d = std::abs(cut.rgba[(y * c.w) * 4 + x] - whole.rgba[((y + c.y) * whole.w + c.x) * 4 + x]);
+                differ += d > 1;
+                worst = std::max(worst, d);
+            }
+        EXPECT_EQ(differ, 0) << "worst by " << worst;
+    }
+}
+
+TEST(CropSvg, OnlyAPictureSizedInPixelsIsCut) {
+    const std::string cannot[] = {
+        R"(<svg width="10cm" height="5cm" viewBox="0 0 100 50"></svg>)",
+        R"(<svg width="100%" height="100%"></svg>)",
+        R"(<svg></svg>)",
+        // Fitted inside a box of other proportions: a part of the box would not keep it.
+        R"(<svg width="100" height="100" viewBox="0 0 200 100"></svg>)",
+        R"(<svg width="100" height="100" viewBox="0 0 0 100"></svg>)",
+        "not a picture",
+    };
+    for (const std::string& d : cannot) EXPECT_FALSE(CropSvg(d, 100, 100, 0, 0, 10, 10)) << d;
+    // Its own size, whatever else the root element says, gives way to the part's.
+    const auto part = CropSvg(R"(<svg stroke-width="2" height="50" width="100" preserveAspectRatio="xMinYMin"><g/></svg>)",
+                              200, 100, 20, 10, 40, 30);
+    ASSERT_TRUE(part);
+    EXPECT_EQ(*part, R"(<svg width="40" height="30" viewBox="10 5 20 15" preserveAspectRatio="none" stroke-width="2"><g/></svg>)");
+}
+
+
+// A part kept on disk is found again as that part, and never for the whole picture or another part.
+TEST_F(RasterCacheTest, APartIsKeptApartFromTheWholePicture) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    paths::SetAssetsFolder(ZB_TEST_ASSETS);
+    struct Ask {
+        RasterPart part;
+        int width, height;  // of the texture given
+        bool fresh;         // rasterised, not read back
+    };
+    const Ask runs[][3] = {
+        {{{10, 20, 30, 40}, 30, 40, true}, {{}, 80, 80, true}, {{-5, 0, 90, 80}, 80, 80, false}},
+        {{{10, 20, 30, 40}, 30, 40, false}, {{}, 80, 80, false}, {{20, 10, 40, 30}, 40, 30, true}},
+    };
+    for (int run = 0; run < 2; ++run) {
+        World world;
+        world.CreateScene("Test");
+        PlatformOptions o;
+        o.width = 108;
+        o.height = 192;
+        Platform& p = world.AddSystem<Platform>(world, o);
+        TextureCache& cache = p.textures();
+        cache.SetRasterFolder(folder);
+        for (const Ask& ask : runs[run]) {
+            SCOPED_TRACE(::testing::Message() << "run " << run << " part " << ask.part.x << "," << ask.part.y << " "
+                                              << ask.part.width << "x" << ask.part.height);
+            const int before = cache.rasterCount();
+            const Texture* t = cache.Get("test/star.svg", 80, 80, ask.part);
+            ASSERT_NE(t, nullptr);
+            EXPECT_FALSE(t->placeholder);
+            EXPECT_EQ(std::make_pair(t->width, t->height), std::make_pair(ask.width, ask.height));
+            EXPECT_EQ(cache.rasterCount() - before, ask.fresh ? 1 : 0);
+        }
+    }
+}

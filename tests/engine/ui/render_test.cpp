@@ -366,3 +366,84 @@ TEST_F(RenderTest, ATurnedLabelIsDrawnUprightFromATurnedPicture) {
     const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(all.find("geometry"), std::string::npos);
 }
+
+// A picture far larger than the frame is rasterised only where the frame shows it, and looks
+// just as the whole picture drawn over the same rect does. Where the picture is drawn pixel for
+// pixel the two agree to a step of rounding; drawn scaled, the part is resampled from a pixel of
+// its own, a fraction of a pixel off the whole's sampling, but never a whole pixel off (which
+// shows as a full step along the quadrants' edges).
+TEST_F(UiTest, APictureFarLargerThanTheFrameIsRasterisedOnlyWhereItShows) {
+    const std::string path = std::string(ZB_UI_TEST_DATA) + "/quadrants.svg";
+    struct Case {
+        int frameW, frameH;
+        Vec2 at, size;
+        int tolerance;
+        const char* what;
+    };
+    const Case cases[] = {
+        {270, 480, {200, -300}, {3420, 2400}, 1, "reaching past every side"},
+        {270, 480, {-1100, 0}, {3420, 2400}, 1, "its right edge on the screen"},
+        {270, 480, {0, 1150}, {3420, 2400}, 1, "its lower edge on the screen"},
+        {480, 270, {0, 0}, {3420, 2400}, 32, "taller than a wide frame, centred, scaled"},
+        // Its part's corner lands a hair off a whole pixel unless placed with care.
+        {1920, 1080, {0, 0}, {3420, 2400}, 1, "a wide screen's background"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world = std::make_unique<World>();
+        world->CreateScene("Test");
+        WithPlatform(c.frameW, c.frameH);
+        Start();
+        platform->clearColor = {0, 0, 0, 1};
+        const float ppu = platform->pixelsPerUnit();
+        const int w = static_cast<int>(std::lround(c.size.x * ppu)), h = static_cast<int>(std::lround(c.size.y * ppu));
+        Image* image = MakeImage("Huge", canvas, c.at, c.size);
+        image->sprite = Sprite{path};
+        const auto grab = [&] {
+            std::vector<std::uint8_t> rgba;
+            int fw = 0, fh = 0;
+            platform->RenderFrame();
+            EXPECT_TRUE(platform->ReadPixels(rgba, fw, fh));
+            return rgba;
+        };
+        Frame();
+        const auto shown = grab();
+        const platform::TextureCache& textures = platform->textures();
+        EXPECT_LE(textures.pixelsHeld(), static_cast<std::size_t>((c.frameW + 4) * (c.frameH + 4)))
+            << "more than the frame was rasterised";
+        image->gameObject().SetActive(false);
+        Frame();
+        // The whole picture stretched over the same rect.
+        platform->AddDrawLayer([&](platform::Platform& p) {
+            const Vec2 q[4] = {{c.at.x - c.size.x / 2, c.at.y - c.size.y / 2},
+                               {c.at.x + c.size.x / 2, c.at.y - c.size.y / 2},
+                               {c.at.x + c.size.x / 2, c.at.y + c.size.y / 2},
+                               {c.at.x - c.size.x / 2, c.at.y + c.size.y / 2}};
+            p.DrawQuad(p.textures().Get(path, w, h), q, Color::White());
+        });
+        const auto whole = grab();
+        ASSERT_EQ(shown.size(), whole.size());
+        int differ = 0, worst = 0;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const int d = std::abs(shown[i] - whole[i]);
+            differ += d > c.tolerance;
+            worst = std::max(worst, d);
+        }
+        EXPECT_EQ(differ, 0) << "worst by " << worst;
+        world.reset();
+    }
+}
+
+// A picture sliding across the screen asks for a new part every frame; only the last few are kept.
+TEST_F(RenderTest, AMovingPictureKeepsOnlyItsLatestParts) {
+    Image* image = MakeImage("Huge", canvas, {0, 0}, {3420, 2400});
+    image->sprite = Sprite{std::string(ZB_UI_TEST_DATA) + "/quadrants.svg"};
+    platform::TextureCache& textures = platform->textures();
+    for (int step = 0; step < 12; ++step) {
+        image->transform().SetAnchoredPosition({static_cast<float>(step * 40), 0});
+        UiTest::Frame();
+        Grab();
+    }
+    EXPECT_EQ(textures.size(), static_cast<std::size_t>(platform::TextureCache::kMostCrops));
+    EXPECT_LE(textures.pixelsHeld(), static_cast<std::size_t>(platform::TextureCache::kMostCrops * (270 + 4) * (480 + 4)));
+}
