@@ -140,9 +140,14 @@ std::unordered_set<const Graphic*> EventSystem::InSight() const {
     const Vec2 screen = world_.screen().canvasSize();
     std::unordered_set<const Graphic*> seen;
     ForEachGraphic(world_, [&](const GraphicVisit& v) {
-        if (!SeenWellEnoughToTap(SightOf(v.matrix, v.alpha))) return;
         Vec2 q[4];
         RectCorners(v.matrix, v.graphic.transform().rect(), q);
+        // An opaque picture over the whole screen hides everything drawn before it.
+        const auto* image = dynamic_cast<const Image*>(&v.graphic);
+        if (image && image->color.a * image->tint.a * v.alpha >= 0.99f && SightOf(v.matrix, v.alpha).facing >= 0.999f &&
+            FillsScreen(q, screen))
+            seen.clear();
+        if (!SeenWellEnoughToTap(SightOf(v.matrix, v.alpha))) return;
         if (OnScreen(q, screen)) seen.insert(&v.graphic);
     });
     return seen;

@@ -212,6 +212,8 @@ TapWatch::TapWatch(engine::World& world) : world_(world) {
         if (p.phase != engine::PointerPhase::Up) return;
         lastUp_ = world_.time().unscaledTime;
         lastUpAt_ = p.position;
+        // The screen as the finger left it: the last frame shown, not what this up opens.
+        seenAtLastUp_ = shown_;
     });
 }
 
@@ -220,19 +222,16 @@ TapWatch::~TapWatch() {
     world_.input().pointer.Unsubscribe(pointerToken_);
 }
 
-void TapWatch::Frame() {
-    const double now = world_.time().unscaledTime;
+std::vector<const engine::ui::Graphic*> TapWatch::InSight() const {
     const engine::Vec2 canvas = world_.screen().canvasSize();
-    std::map<const engine::ui::Graphic*, double> seen;
+    std::vector<const engine::ui::Graphic*> seen;
     ForEachSeenGraphic(world_, [&](const engine::ui::GraphicVisit& v) {
         if (ChildCannotSee(engine::ui::SightOf(v.matrix, v.alpha))) return;
         engine::Vec2 q[4];
         engine::ui::RectCorners(v.matrix, v.graphic.transform().rect(), q);
-        if (!OnCanvas(q, canvas)) return;
-        const auto was = inSightSince_.find(&v.graphic);
-        seen.emplace(&v.graphic, was != inSightSince_.end() ? was->second : now);
+        if (OnCanvas(q, canvas)) seen.push_back(&v.graphic);
     });
-    inSightSince_ = std::move(seen);
+    return seen;
 }
 
 void TapWatch::OnClick(engine::GameObject& object, const engine::ui::Graphic& over, engine::Vec2 at) {
@@ -262,9 +261,8 @@ void TapWatch::OnClick(engine::GameObject& object, const engine::ui::Graphic& ov
             w = std::max(w, std::abs(q[i].x - q[(i + 2) % 4].x));
             h = std::max(h, std::abs(q[i].y - q[(i + 2) % 4].y));
         }
-        const auto since = inSightSince_.find(&over);
         brought = !(w >= canvas.x - 1 && h >= canvas.y - 1) &&
-                  (since == inSightSince_.end() || since->second >= lastUp_);
+                  std::find(seenAtLastUp_.begin(), seenAtLastUp_.end(), &over) == seenAtLastUp_.end();
     }
     if (!offScreen && uncovered && !ChildCannotSee(*sight) && !brought) return;
     fault_ = fmt::format(

@@ -99,8 +99,8 @@ class TapWatch {
 
     // Clicks while this is false (the scripted way in) are not the child's and are not held to it.
     bool watching = true;
-    // Notes what came into sight; called after every frame.
-    void Frame();
+    // Notes what the frame showed; called after every frame.
+    void Frame() { shown_ = InSight(); }
     // The first click on something the child could not see, if any.
     const std::optional<std::string>& fault() const { return fault_; }
     long long clicks() const { return clicks_; }
@@ -113,7 +113,10 @@ class TapWatch {
     std::uint64_t pointerToken_ = 0;
     std::optional<std::string> fault_;
     long long clicks_ = 0;
-    std::map<const engine::ui::Graphic*, double> inSightSince_;
+    // What the child could see when the last tap ended.
+    std::vector<const engine::ui::Graphic*> seenAtLastUp_;
+    std::vector<const engine::ui::Graphic*> shown_;
+    std::vector<const engine::ui::Graphic*> InSight() const;
     double lastUp_ = -1e9;
     engine::Vec2 lastUpAt_;
 };
