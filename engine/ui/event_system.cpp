@@ -113,10 +113,7 @@ EventSystem::~EventSystem() {
     world_.input().pointer.Unsubscribe(token_);
 }
 
-void EventSystem::OnLayout() {
-    ApplyLayouts();
-    TrackSight();
-}
+void EventSystem::OnLayout() { ApplyLayouts(); }
 
 namespace {
 
@@ -139,27 +136,28 @@ bool FillsScreen(const Vec2 q[4], Vec2 screen) {
 
 }  // namespace
 
-void EventSystem::TrackSight() {
-    const double now = world_.time().unscaledTime;
+std::unordered_set<const Graphic*> EventSystem::InSight() const {
     const Vec2 screen = world_.screen().canvasSize();
-    std::unordered_map<const Graphic*, double> seen;
+    std::unordered_set<const Graphic*> seen;
     ForEachGraphic(world_, [&](const GraphicVisit& v) {
-        if (!SeenWellEnoughToTap(SightOf(v.matrix, v.alpha))) return;
         Vec2 q[4];
         RectCorners(v.matrix, v.graphic.transform().rect(), q);
-        if (!OnScreen(q, screen)) return;
-        const auto was = inSightSince_.find(&v.graphic);
-        seen.emplace(&v.graphic, was != inSightSince_.end() ? was->second : now);
+        // An opaque picture over the whole screen hides everything drawn before it.
+        const auto* image = dynamic_cast<const Image*>(&v.graphic);
+        if (image && image->color.a * image->tint.a * v.alpha >= 0.99f && SightOf(v.matrix, v.alpha).facing >= 0.999f &&
+            FillsScreen(q, screen))
+            seen.clear();
+        if (!SeenWellEnoughToTap(SightOf(v.matrix, v.alpha))) return;
+        if (OnScreen(q, screen)) seen.insert(&v.graphic);
     });
-    inSightSince_ = std::move(seen);
+    return seen;
 }
 
 bool EventSystem::JustAppeared(const Graphic& g, const Vec2 q[4], Vec2 touch) const {
     if (world_.time().unscaledTime - lastUp_ >= kSettleSeconds) return false;
     if (std::hypot(touch.x - lastUpAt_.x, touch.y - lastUpAt_.y) > kDoubleTapReach) return false;
     if (FillsScreen(q, world_.screen().canvasSize())) return false;
-    const auto since = inSightSince_.find(&g);
-    return since == inSightSince_.end() || since->second >= lastUp_;
+    return !seenAtLastUp_.contains(&g);
 }
 
 void EventSystem::ApplyLayouts() {
@@ -266,6 +264,8 @@ void EventSystem::OnPointer(const PointerInput& p) {
             std::erase_if(pointers_, [&](const PointerState& x) { return x.pointerId == p.pointerId; });
             e.pressPosition = s.pressPosition;
             const double upAt = world_.time().unscaledTime;
+            // What the finger left: the next tap's reference, taken before this one acts.
+            std::unordered_set<const Graphic*> seenNow = InSight();
             e.delta = p.position - s.lastPosition;
             e.dragging = s.dragging;
             ExecuteUp(s.pressUps, e);
@@ -281,6 +281,7 @@ void EventSystem::OnPointer(const PointerInput& p) {
             }
             lastUp_ = upAt;
             lastUpAt_ = p.position;
+            seenAtLastUp_ = std::move(seenNow);
             break;
         }
     }

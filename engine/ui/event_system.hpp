@@ -14,7 +14,7 @@
 // needs the up on that same object. A drag past `dragThreshold` on behalf of another object (a
 // scroll view under a button) ends the press, so the button does not fire.
 #include <functional>
-#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/input.hpp"
@@ -90,12 +90,13 @@ private:
     };
     void OnPointer(const PointerInput& p);
     PointerState* StateOf(int pointerId);
-    // Notes when each graphic came into sight; turning its touches off and on is not leaving it.
-    void TrackSight();
+    // The graphics the child sees now; one that only stopped taking touches is still seen.
+    std::unordered_set<const Graphic*> InSight() const;
     bool JustAppeared(const Graphic& graphic, const Vec2 quad[4], Vec2 touch) const;
 
     World& world_;
-    std::unordered_map<const Graphic*, double> inSightSince_;
+    // What was in sight when the last tap ended, and when and where that was.
+    std::unordered_set<const Graphic*> seenAtLastUp_;
     double lastUp_ = -1e9;
     Vec2 lastUpAt_;
 

@@ -28,9 +28,24 @@ void MoveObjects::OnEnable() {
     SetTakesTaps(true);
     ResetPositionPanel();
     BuildAnimationPanelCenter();
+    if (panel) StartRoutine(SlideIn(), "SlideIn");
+}
+
+engine::Routine MoveObjects::SlideIn() {
+    // Touches pass through while it slides (nothing of it greys out), and are its own once it
+    // has come to rest.
+    if (auto* group = Group()) group->blocksRaycasts = false;
+    co_await engine::WaitSeconds{kSlideSeconds};
+    if (auto* group = Group()) group->blocksRaycasts = true;
+}
+
+engine::ui::CanvasGroup* MoveObjects::Group() {
+    auto* group = gameObject().GetComponent<engine::ui::CanvasGroup>();
+    return group ? group : gameObject().AddComponent<engine::ui::CanvasGroup>();
 }
 
 void MoveObjects::OnDisable() {
+    if (auto* group = gameObject().GetComponent<engine::ui::CanvasGroup>()) group->blocksRaycasts = true;
     for (const DeafIcon& d : deafIcons_)
         if (Image* icon = d.icon.Get()) {
             icon->transform().SetLocalPosition(d.home);

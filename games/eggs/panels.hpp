@@ -13,6 +13,9 @@
 namespace engine::audio {
 class AudioSource;
 }
+namespace engine::ui {
+class CanvasGroup;
+}
 class Sounds;
 
 namespace Zumbalo::Ovilo {
@@ -62,6 +65,10 @@ private:
     // A panel on its way out takes no more taps, so its other buttons cannot open a panel
     // over what comes next. It needs a widget group on its object to hold them.
     void SetTakesTaps(bool on);
+    // A panel takes no taps while it slides in: its buttons fly in under a finger that was
+    // aiming at the icon that opened it, and a double tap must do what one tap does.
+    engine::Routine SlideIn();
+    engine::ui::CanvasGroup* Group();
 };
 
 class PanelStart : public MoveObjects {};

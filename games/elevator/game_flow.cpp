@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"
+#include "games/elevator/panels.hpp"
 
 namespace Zumbalo::ElevatorOfPipo {
 
@@ -65,6 +66,10 @@ void ManagerGame::EnableStore() {
 }
 
 void ManagerGame::EnableGameOver() {
+    // Every way out saves the best score at once: the game that just ended must be in it
+    // before the panel shows.
+    if (gameOver)
+        if (auto* panel = gameOver->GetComponent<GameOver>()) panel->KeepEndedGame();
     StartRoutine(gameOverUI(), "gameOverUI");
 }
 

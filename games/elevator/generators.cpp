@@ -83,6 +83,8 @@ engine::Routine GeneratorGeneral::RandomInstanceObject() {
         isLeft = numberRandom > kRightLanes - 1;
         engine::Vec3 lane{};
         const bool laneFound = PointPosition(numberRandom, lane);
+        // The lanes are set for a portrait screen; on a wider one they move out to its edges.
+        lane.x *= WidthScale(gameObject());
         if (moveSignal && laneFound) moveSignal->SignalObjectGenerated(lane, isLeft, image);
 
         co_await engine::WaitSeconds{timeSignal};
@@ -101,7 +103,7 @@ engine::Routine GeneratorGeneral::RandomInstanceObject() {
 
 void GeneratorGeneral::VerifiDirection() {
     const float step = (isLeft ? 1.0f : -1.0f) * objectVelocity * world().time().deltaTime *
-                       CanvasUnitsPerWorldUnit(gameObject());
+                       CanvasUnitsPerWorldUnitAcross(gameObject());
     const std::size_t count = std::min(objectsSceneObjects.size(), objectImages.size());
     for (std::size_t i = 0; i < count; ++i) {
         const GameObject* objectGame =

@@ -1,5 +1,6 @@
 #include "games/elevator/hud.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -17,17 +18,28 @@ int RoundHalfEven(float value) {
     return static_cast<int>(n);
 }
 
+void ShowCount(engine::ui::Text& text, long long value, int& baseSize) {
+    // A bold digit is about seven tenths of the font size wide.
+    constexpr float kDigitWidth = 0.7f;
+    if (baseSize <= 0) baseSize = text.fontSize;
+    const std::string digits = std::to_string(value);
+    const float width = text.transform().rect().width;
+    const int fits = width > 0 ? static_cast<int>(width / (kDigitWidth * static_cast<float>(digits.size()))) : baseSize;
+    text.fontSize = std::max(1, std::min(baseSize, fits));
+    text.SetText(digits);
+}
+
 void Score::Inject(const engine::di::Container& container) {
     player = container.Resolve<IPlayerLife>();
 }
 
 void Score::Update() {
     if (player && player->Life()) scoreCount += kPointsPerSecond * world().time().deltaTime;
-    if (scoreText) scoreText->SetText(std::to_string(RoundHalfEven(scoreCount)));
+    if (scoreText) ShowCount(*scoreText, RoundHalfEven(scoreCount), baseFontSize_);
 }
 
 void CountDiamonds::Update() {
-    if (textDiamonds) textDiamonds->SetText(std::to_string(countDiamond));
+    if (textDiamonds) ShowCount(*textDiamonds, countDiamond, baseFontSize_);
 }
 
 void StopGame::Awake() {

@@ -18,6 +18,10 @@ namespace Zumbalo::ElevatorOfPipo {
 // to the even neighbour.
 int RoundHalfEven(float value);
 
+// Shows a count in its badge: the digits shrink from the text's own size (kept in `baseSize`,
+// 0 before the first call) so that a long count stays inside the badge.
+void ShowCount(engine::ui::Text& text, long long value, int& baseSize);
+
 class Score : public engine::Component, public engine::di::Injectable, public IScore {
   public:
     static constexpr float kPointsPerSecond = 5;
@@ -32,6 +36,9 @@ class Score : public engine::Component, public engine::di::Injectable, public IS
 
     float ScoreCount() const override { return scoreCount; }
     void SetScoreCount(float value) override { scoreCount = value; }
+
+  private:
+    int baseFontSize_ = 0;
 };
 
 // The diamonds taken in play.
@@ -44,6 +51,9 @@ class CountDiamonds : public engine::Component, public ICountDiamonds {
 
     int CountDiamond() const override { return countDiamond; }
     void SetCountDiamond(int value) override { countDiamond = value; }
+
+  private:
+    int baseFontSize_ = 0;
 };
 
 // The pause toggle: a paused game is a time scale of 0. A paused game that goes away (the play

@@ -60,6 +60,11 @@ void GameOver::ValidateMaxScore() {
     if (maxScore) maxScore->SetText("Mejor Puntaje: " + std::to_string(valueMaxScore));
 }
 
+void GameOver::KeepEndedGame() {
+    AssignScore();
+    ValidateMaxScore();
+}
+
 void HighScore::Inject(const engine::di::Container& container) {
     valueMax = container.Resolve<IValueMaxScore>();
     countDiamonds = container.Resolve<ICountDiamonds>();

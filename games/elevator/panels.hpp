@@ -50,6 +50,9 @@ class GameOver : public AnimationUI, public engine::di::Injectable, public IValu
 
     void AssignScore();
     void ValidateMaxScore();
+    // The game has just ended: its score counts from now, not from when the panel shows, so a
+    // way out taken before then saves it.
+    void KeepEndedGame();
 
     int ValueMaxScore() const override { return valueMaxScore; }
     void SetValueMaxScore(int value) override { valueMaxScore = value; }

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/tween/shortcuts.hpp"
 #include "engine/ui/widgets.hpp"
+#include "games/elevator/world_units.hpp"
 
 namespace Zumbalo::ElevatorOfPipo {
 
@@ -25,7 +26,9 @@ void SignalObject::Awake() {
 }
 
 void SignalObject::SignalObjectGenerated(engine::Vec3 point, bool verifySide, Image* imageObject) {
-    transform().SetLocalPosition({verifySide ? point.x + kInwards : point.x - kInwards, point.y, 0});
+    // Inwards from the lane as far as on a portrait screen, scaled to this one's width.
+    const float inwards = kInwards * WidthScale(gameObject());
+    transform().SetLocalPosition({verifySide ? point.x + inwards : point.x - inwards, point.y, 0});
     if (imageSignal && imageObject) imageSignal->sprite = imageObject->sprite;
     // A warning still up from the last object gives way to this one.
     StopRoutine("ActiveSignal");

@@ -177,7 +177,7 @@ inline const AutomationDriver::Command AutomationDriver::kCommands[] = {
      &AutomationDriver::HashCommand},
     {"counts", "", "print the live objects, components, routines, tweens and threads",
      &AutomationDriver::CountsCommand},
-    {"soak", "SECONDS [SEED] [WAY-IN]", "play random child-like input, back by the script WAY-IN; counts each second",
+    {"soak", "SECONDS [SEED] [WAY-IN]", "play random child-like input, back by the script WAY-IN; counts each second; fails on a stuck screen, a tap on something unseen or a saved count that went down",
      &AutomationDriver::SoakCommand},
 };
 

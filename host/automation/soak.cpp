@@ -1,6 +1,7 @@
 #include "host/automation/soak.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <fmt/format.h>
@@ -39,7 +40,7 @@ constexpr Weighted kActions[Soak::kActionCount] = {
     {Soak::Action::HideWhileHeld, "hide-while-held", 3},
     {Soak::Action::Wait, "wait", 10},
     {Soak::Action::Restart, "restart", 1},
-    {Soak::Action::TapNew, "tap-new", 10},
+    {Soak::Action::TapNew, "tap-new", 15},
 };
 
 
@@ -104,19 +105,17 @@ void Soak::Enter() {
 
 bool Soak::Strayed() {
     const double now = Played();
-    // Bringing the child back in would hide a screen that only the back key leaves.
-    if (LooksDead()) return false;
-    if (now - enteredAt_ >= reentryEvery) return true;
     const bool allThere = std::all_of(scenesIn_.begin(), scenesIn_.end(), [&](const std::string& name) {
         const engine::Scene* scene = world_.GetScene(name);
         return scene && scene->isLoaded();
     });
-    if (allThere) {
-        goneSince_ = -1;
-        return false;
+    if (!allThere) {
+        if (goneSince_ < 0) goneSince_ = now;
+        return now - goneSince_ >= absenceAllowed;
     }
-    if (goneSince_ < 0) goneSince_ = now;
-    return now - goneSince_ >= absenceAllowed;
+    goneSince_ = -1;
+    // Bringing the child back in on the clock would hide a screen that only the back key leaves.
+    return now - enteredAt_ >= reentryEvery && !LooksDead();
 }
 
 Soak::Action Soak::Pick() {
@@ -137,7 +136,8 @@ Soak::Action Soak::Pick() {
     return picked;
 }
 
-bool Soak::LooksDead() const { return stuck_.UntappableFor(Played()) >= kDeadPatience; }
+bool Soak::LooksDead() const {
+    return stuck_.UntappableFor(Played()) >= kDeadPatience; }
 
 void Soak::Note(std::string_view what, const engine::Vec2* at) {
     std::string line(what);
@@ -151,6 +151,7 @@ void Soak::Note(std::string_view what, const engine::Vec2* at) {
 }
 
 void Soak::Watch() {
+    taps_->Frame();
     if (fault_) return;
     if (taps_->fault()) {
         fault_ = taps_->fault();
@@ -255,15 +256,17 @@ void Soak::Play(Action action) {
             // As soon as a button shows, a child is on it: the moment a panel arrives.
             std::vector<const engine::ui::Graphic*> before;
             for (const Target& t : Targets()) before.push_back(t.graphic);
-            for (int i = random_.Range(30, 150); i > 0 && !fault_; --i) {
+            for (int i = random_.Range(30, 240); i > 0 && !fault_ && !(wayIn && Strayed()); --i) {
                 Frame();
-                for (const Target& t : Targets()) {
-                    if (std::find(before.begin(), before.end(), t.graphic) != before.end()) continue;
-                    const engine::Vec2 at = PointIn(t);
-                    Note("tap-new", &at);
-                    Tap(at);
-                    return;
-                }
+                std::vector<Target> fresh;
+                for (const Target& t : Targets())
+                    if (std::find(before.begin(), before.end(), t.graphic) == before.end()) fresh.push_back(t);
+                if (fresh.empty()) continue;
+                const Target* chosen = &PickBySize(fresh);
+                const engine::Vec2 at = PointIn(*chosen);
+                Note("tap-new", &at);
+                Tap(at);
+                return;
             }
             break;
         }
@@ -334,6 +337,13 @@ void Soak::Back() {
     Frame();
 }
 
+float Soak::Area(const Target& t) {
+    const engine::Vec2* q = t.corners;
+    float twice = 0;
+    for (int i = 0; i < 4; ++i) twice += q[i].x * q[(i + 1) % 4].y - q[(i + 1) % 4].x * q[i].y;
+    return std::abs(twice) / 2 + 1;
+}
+
 std::vector<Soak::Target> Soak::Targets() const {
     // The child aims at what it can see: widgets on the screen, not faded, turned or covered.
     std::vector<Target> live;
@@ -355,11 +365,23 @@ engine::Vec2 Soak::PointIn(const Target& t) {
     return OnGlass(Lerp(Lerp(t.corners[0], t.corners[1], u), Lerp(t.corners[3], t.corners[2], u), v));
 }
 
+const Soak::Target& Soak::PickBySize(const std::vector<Target>& targets) {
+    // Big buttons draw more taps than small ones, though not in proportion to their area.
+    float total = 0;
+    for (const Target& t : targets) total += std::sqrt(Area(t));
+    float pick = random_.Range(0.0f, total);
+    for (const Target& t : targets) {
+        if (pick < std::sqrt(Area(t))) return t;
+        pick -= std::sqrt(Area(t));
+    }
+    return targets.back();
+}
+
 engine::Vec2 Soak::WidgetPoint() {
     const std::vector<Target> live = Targets();
     // Some taps miss on purpose: the space between buttons is where children land too.
     if (live.empty() || random_.Value() < 0.1f) return AnyPoint();
-    return PointIn(live[static_cast<std::size_t>(random_.Range(0, static_cast<int>(live.size())))]);
+    return PointIn(PickBySize(live));
 }
 
 engine::Vec2 Soak::AnyPoint() {

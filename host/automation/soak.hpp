@@ -111,6 +111,8 @@ class Soak {
     };
     std::vector<Target> Targets() const;
     engine::Vec2 PointIn(const Target& target);
+    static float Area(const Target& target);
+    const Target& PickBySize(const std::vector<Target>& targets);
     // A point inside a random live widget, or any point when no widget takes touches.
     engine::Vec2 WidgetPoint();
     engine::Vec2 AnyPoint();

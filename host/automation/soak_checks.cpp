@@ -207,10 +207,31 @@ TapWatch::TapWatch(engine::World& world) : world_(world) {
     if (auto* events = world_.GetSystem<engine::ui::EventSystem>())
         token_ = events->clicked.Subscribe(
             [this](engine::GameObject& o, const engine::ui::Graphic& g, engine::Vec2 at) { OnClick(o, g, at); });
+    // After the event system's own listener: a click is judged against the tap before it.
+    pointerToken_ = world_.input().pointer.Subscribe([this](const engine::PointerInput& p) {
+        if (p.phase != engine::PointerPhase::Up) return;
+        lastUp_ = world_.time().unscaledTime;
+        lastUpAt_ = p.position;
+        // The screen as the finger left it: the last frame shown, not what this up opens.
+        seenAtLastUp_ = shown_;
+    });
 }
 
 TapWatch::~TapWatch() {
     if (auto* events = world_.GetSystem<engine::ui::EventSystem>()) events->clicked.Unsubscribe(token_);
+    world_.input().pointer.Unsubscribe(pointerToken_);
+}
+
+std::vector<const engine::ui::Graphic*> TapWatch::InSight() const {
+    const engine::Vec2 canvas = world_.screen().canvasSize();
+    std::vector<const engine::ui::Graphic*> seen;
+    ForEachSeenGraphic(world_, [&](const engine::ui::GraphicVisit& v) {
+        if (ChildCannotSee(engine::ui::SightOf(v.matrix, v.alpha))) return;
+        engine::Vec2 q[4];
+        engine::ui::RectCorners(v.matrix, v.graphic.transform().rect(), q);
+        if (OnCanvas(q, canvas)) seen.push_back(&v.graphic);
+    });
+    return seen;
 }
 
 void TapWatch::OnClick(engine::GameObject& object, const engine::ui::Graphic& over, engine::Vec2 at) {
@@ -230,13 +251,27 @@ void TapWatch::OnClick(engine::GameObject& object, const engine::ui::Graphic& ov
     // Under a picture that fills the screen nothing of it shows.
     ForEachSeenGraphic(world_, [&](const engine::ui::GraphicVisit& v) { uncovered = uncovered || &v.graphic == &over; });
     const bool offScreen = !onCanvas || std::abs(at.x) > canvas.x / 2 || std::abs(at.y) > canvas.y / 2;
-    if (!offScreen && uncovered && !ChildCannotSee(*sight)) return;
+    // The second tap of a double tap on what its first tap brought under the finger: a child
+    // cannot have aimed at it. A tap area filling the screen (a play field) takes any tap.
+    const double now = world_.time().unscaledTime;
+    bool brought = false;
+    if (now - lastUp_ < kSecondTapSeconds && std::hypot(at.x - lastUpAt_.x, at.y - lastUpAt_.y) <= kSecondTapReach) {
+        float w = 0, h = 0;
+        for (int i = 0; i < 4; ++i) {
+            w = std::max(w, std::abs(q[i].x - q[(i + 2) % 4].x));
+            h = std::max(h, std::abs(q[i].y - q[(i + 2) % 4].y));
+        }
+        brought = !(w >= canvas.x - 1 && h >= canvas.y - 1) &&
+                  std::find(seenAtLastUp_.begin(), seenAtLastUp_.end(), &over) == seenAtLastUp_.end();
+    }
+    if (!offScreen && uncovered && !ChildCannotSee(*sight) && !brought) return;
     fault_ = fmt::format(
         "invisible tap: a click at ({:.0f}, {:.0f}) reached {} through {}, which the child could not see "
         "({}{}; scenes {})",
         at.x, at.y, PathOf(object), PathOf(over.gameObject()),
-        fmt::format("alpha {:.2f}, facing {:.2f}, scale {:.2f}{}", sight->alpha, sight->facing, sight->scale,
-                    uncovered ? "" : ", under a picture that fills the screen"),
+        fmt::format("alpha {:.2f}, facing {:.2f}, scale {:.2f}{}{}", sight->alpha, sight->facing, sight->scale,
+                    uncovered ? "" : ", under a picture that fills the screen",
+                    brought ? fmt::format(", brought under the finger by the tap {:.2f} s before", now - lastUp_) : ""),
         offScreen ? fmt::format(", off the {:.0f}x{:.0f} screen from ({:.0f}, {:.0f}) to ({:.0f}, {:.0f})", canvas.x, canvas.y, q[0].x, q[0].y, q[2].x, q[2].y) : "",
         LoadedScenes(world_));
 }

@@ -4,7 +4,8 @@
 // - stuck: for `stuckAfter` seconds no widget the child can see takes taps and nothing on the
 //   screen moves (the rest screen and a playing video are meant to be like that);
 // - invisible tap: a click reaches a widget the child could not see (its group faded out, turned
-//   or scaled edge-on, or off the screen);
+//   or scaled edge-on, off the screen, under a picture that fills the screen, or brought under
+//   the finger by the tap just before, as the second tap of a double tap finds it);
 // - lost progress: a best score, coin or diamond count in a save file goes down, though the
 //   parents did not erase the games' progress.
 //
@@ -92,8 +93,14 @@ class TapWatch {
     TapWatch(const TapWatch&) = delete;
     TapWatch& operator=(const TapWatch&) = delete;
 
+    // How soon after a tap a tap at the same place is that finger's second tap, and how near.
+    static constexpr double kSecondTapSeconds = 0.25;
+    static constexpr float kSecondTapReach = 80;
+
     // Clicks while this is false (the scripted way in) are not the child's and are not held to it.
     bool watching = true;
+    // Notes what the frame showed; called after every frame.
+    void Frame() { shown_ = InSight(); }
     // The first click on something the child could not see, if any.
     const std::optional<std::string>& fault() const { return fault_; }
     long long clicks() const { return clicks_; }
@@ -103,8 +110,15 @@ class TapWatch {
 
     engine::World& world_;
     std::uint64_t token_ = 0;
+    std::uint64_t pointerToken_ = 0;
     std::optional<std::string> fault_;
     long long clicks_ = 0;
+    // What the child could see when the last tap ended.
+    std::vector<const engine::ui::Graphic*> seenAtLastUp_;
+    std::vector<const engine::ui::Graphic*> shown_;
+    std::vector<const engine::ui::Graphic*> InSight() const;
+    double lastUp_ = -1e9;
+    engine::Vec2 lastUpAt_;
 };
 
 class ProgressWatch {

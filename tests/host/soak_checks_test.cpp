@@ -161,6 +161,48 @@ TEST_F(SoakChecks, AClickOnSomethingTheChildCannotSeeIsAFault) {
     }
 }
 
+TEST_F(SoakChecks, ASecondTapOnWhatTheFirstBroughtUnderTheFingerIsAFault) {
+    struct Case {
+        const char* name;
+        int framesBetween;
+        Vec2 second;
+        Vec2 size;
+        bool fault;
+    };
+    const Case cases[] = {
+        {"the second tap of a double tap", 4, {10, 10}, {300, 200}, true},
+        {"a tap once it could be seen", 30, {10, 10}, {300, 200}, false},
+        {"a quick tap elsewhere", 4, {0, 500}, {300, 200}, false},
+        {"a play field that fills the screen", 4, {10, 10}, {1080, 1920}, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        engine::ui::Button* open = MakeButton("Open", {0, 0});
+        Image* shown = MakeImage("Shown", {0, 0}, c.size);
+        auto* shownButton = shown->gameObject().AddComponent<engine::ui::Button>();
+        shown->gameObject().SetActive(false);
+        open->onClick.AddListener([shown] { shown->gameObject().SetActive(true); });
+        host::TapWatch watch(app->world());
+        const auto frame = [&] {
+            app->Frame(1.0 / 60);
+            watch.Frame();
+        };
+        frame();
+        app->PointerDown({10, 10});
+        frame();
+        app->PointerUp({10, 10});
+        frame();
+        ASSERT_TRUE(shown->gameObject().activeInHierarchy()) << c.name;
+        for (int i = 0; i < c.framesBetween; ++i) frame();
+        // Raised directly: the event system itself may hold the tap back.
+        app->world().GetSystem<engine::ui::EventSystem>()->clicked.Invoke(shownButton->gameObject(), *shown, c.second);
+        EXPECT_EQ(watch.fault().has_value(), c.fault) << c.name;
+        if (watch.fault()) {
+            EXPECT_NE(watch.fault()->find("brought under the finger"), std::string::npos) << *watch.fault();
+        }
+    }
+}
+
 TEST_F(SoakChecks, ClicksTheEventSystemDeliversAreWatched) {
     MakeButton("Play", {0, 0});
     app->Frame(1.0 / 60);

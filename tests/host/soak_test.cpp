@@ -95,7 +95,7 @@ TEST_F(Soak, TapsReachLiveWidgetsAndNoFingerIsLeftDown) {
     // The play button is left the only live widget; every tap aimed at a widget lands on it.
     for (const char* path : {"Canvas/Volume", "Canvas/StarToggle"}) driver.FindObject(path)->SetActive(false);
     testing::internal::CaptureStdout();
-    EXPECT_EQ(driver.RunText("soak 14 3\n"), 0);
+    EXPECT_EQ(driver.RunText("soak 14 4\n"), 0);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_FALSE(app->world().input().pointerHeld());
     std::smatch m;

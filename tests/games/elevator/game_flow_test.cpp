@@ -241,6 +241,28 @@ TEST_F(GameFlow, TheGameOverPanelShowsThisGameAndTheBest) {
     EXPECT_EQ(best->textDiamond->text, "9");
 }
 
+TEST_F(GameFlow, TheBestScoreTakesTheEndedGameAtTheTouchNotWhenThePanelShows) {
+    StartGame();
+    StopGenerators();
+    auto* over = Find<GameOver>();
+    score()->SetScoreCount(90.5f);
+    manager()->EnableGameOver();
+    player()->SetLife(false);
+    // A way out in the 0.3 s before the panel saves this value.
+    EXPECT_FALSE(over->gameObject().activeSelf());
+    EXPECT_EQ(over->ValueMaxScore(), 90);
+    // The second touch of a double hit changes nothing, and the panel shows the same.
+    manager()->EnableGameOver();
+    Run(0.35);
+    EXPECT_EQ(over->ValueMaxScore(), 90);
+    EXPECT_EQ(over->maxScore->text, "Mejor Puntaje: 90");
+    // A worse game does not lower it.
+    manager()->EnableGame();
+    score()->SetScoreCount(3);
+    manager()->EnableGameOver();
+    EXPECT_EQ(over->ValueMaxScore(), 90);
+}
+
 TEST_F(GameFlow, EveryPanelOpensFromEdgeOnWhenShown) {
     ASSERT_NE(Load(), nullptr);
     auto* panel = Find<Tutorial>();

@@ -207,6 +207,36 @@ TEST_F(PlayField, AnObjectSlidesInwardsFromItsEdgeAtTheSlidingSpeed) {
     }
 }
 
+TEST_F(PlayField, OnAWideScreenObjectsStillComeFromBeyondItsEdgesAndCrossItInTheSameTime) {
+    // A landscape screen: the canvas keeps 1920 units of height and is 3,413 wide.
+    world.screen().SetSize(1920, 1080);
+    for (bool fromLeft : {false, true}) {
+        slidingList = {{Sliding::Diamond, fromLeft}};
+        if (world.GetScene("Elevator")) {
+            world.UnloadSceneAsync("Elevator");
+            world.FlushEndOfFrame();
+        }
+        StartGame();
+        const float width = world.screen().canvasSize().x;
+        ASSERT_GT(width, 3000);
+        const float scale = width / 1080;
+        player()->playerGO->GetComponent<engine::physics::BoxCollider2D>()->SetEnabled(false);
+        auto* sign = Find<SignalObject>();
+        Run(1.5 + 0.7 + 0.02);
+        Image* image = sliding()[0]->ImageObjectGame();
+        ASSERT_TRUE(image->isActiveAndEnabled());
+        const float x0 = image->transform().localPosition().x;
+        // Out beyond the edge it comes from, as far out as on a portrait screen, its sign as far in.
+        EXPECT_GT(std::abs(x0), width / 2) << (fromLeft ? "left" : "right");
+        EXPECT_LE(std::abs(x0), 820 * scale + 1);
+        EXPECT_GT(std::abs(x0), 780 * scale) << "a few frames in from its lane";
+        EXPECT_NEAR(std::abs(sign->transform().localPosition().x), (820 - 600) * scale, 1);
+        Frames(30);
+        const float expected = (fromLeft ? 1 : -1) * 3.2f * kUnits * scale * 30 * static_cast<float>(kStep);
+        EXPECT_NEAR(image->transform().localPosition().x - x0, expected, 1.0f) << (fromLeft ? "left" : "right");
+    }
+}
+
 TEST_F(PlayField, AfterTheLastObjectTheListStartsAgainWithAllObjectsOff) {
     StartGame();
     player()->playerGO->GetComponent<engine::physics::BoxCollider2D>()->SetEnabled(false);
