@@ -308,8 +308,13 @@ void Soak::Frames(int count) {
 }
 
 void Soak::HiddenGap() {
-    // The engine clamps the long delta, as it does for the real clock after a stall.
+    // The phone's home key: the app goes to the background, misses a stretch (the engine clamps
+    // the long delta, as it does for the real clock after a stall) and comes back to the front,
+    // where a game waits for the child's tap.
+    world_.device().SetInBackground(true);
+    Frame();
     backend_.Frame(random_.Range(0.5f, 5.0f));
+    world_.device().SetInBackground(false);
     Watch();
     Frame();
 }
