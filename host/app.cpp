@@ -158,8 +158,10 @@ double App::IdleWait() const {
     // or an event comes. Every-frame hooks are still run now and then, well within the longest
     // frame the world takes whole, so what they change shows soon after.
     constexpr double kLongestIdle = 0.25;
-    if (tweens_ && tweens_->Count() > 0) return platform_->refreshInterval();
     const engine::Time& time = world_->time();
+    // Tweens run on scaled time: a game held at a time scale of 0 (paused, or back from the
+    // background and waiting for a tap) moves none of them.
+    if (tweens_ && tweens_->Count() > 0 && time.timeScale > 0) return platform_->refreshInterval();
     double wait = kLongestIdle;
     if (time.timeScale > 0) {
         const double due = (world_->routines().NextDeadline() - time.time) / time.timeScale;
