@@ -400,12 +400,17 @@ void TextureCache::Collect(const Key& key, Texture& entry) {
     entry = t;
 }
 
-Texture TextureCache::Nothing() {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+Texture TextureCache::Solid(int size, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return {};
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, g, b, a));
     Texture t = MakeTexture(renderer_, s);
     SDL_FreeSurface(s);
+    return t;
+}
+
+Texture TextureCache::Nothing() {
+    Texture t = Solid(1, 0, 0, 0, 0);
     t.pending = true;
     return t;
 }
@@ -421,11 +426,7 @@ bool TextureCache::DrawsInMemory() {
 }
 
 Texture TextureCache::Placeholder() {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return {};
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 0, 255, 255));
-    Texture t = MakeTexture(renderer_, s);
-    SDL_FreeSurface(s);
+    Texture t = Solid(8, 255, 0, 255, 255);
     t.placeholder = true;
     return t;
 }

@@ -131,6 +131,8 @@ private:
     bool DrawsInMemory();
     // The stream's texture in the format at the size, made again when either differs.
     Texture* StreamTexture(const void* key, std::uint32_t format, int width, int height);
+    // A square of one colour.
+    Texture Solid(int size, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
     Texture Placeholder();
     Texture Nothing();
     // A pending entry takes its picture once the rasteriser is done with it.

@@ -3,13 +3,11 @@
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/sdk/firebase.hpp"
+#include "services/analytics/toggle_binding.hpp"
 
 void DataCollectionToggleScript::Show() {
-    engine::ui::Toggle* toggle = DataCollectionToggle.Get();
-    if (!toggle) return;
-    // Set without raising the change, so showing the current state reports nothing.
-    toggle->isOn = engine::sdk::crash::collectionEnabled();
-    toggle->ApplyLayout();
+    if (engine::ui::Toggle* toggle = DataCollectionToggle.Get())
+        services::ShowOnToggle(*toggle, engine::sdk::crash::collectionEnabled());
 }
 
 void DataCollectionToggleScript::Bind() {
@@ -17,11 +15,7 @@ void DataCollectionToggleScript::Bind() {
     if (!toggle || bound_) return;
     Show();
     bound_ = true;
-    engine::Handle<DataCollectionToggleScript> self(this);
-    engine::Handle<engine::ui::Toggle> target(toggle);
-    toggle->onValueChanged.AddListener([self, target] {
-        if (auto* me = self.Get()) me->ToggleValueChanged(target.Get());
-    });
+    services::ListenToToggle(*this, *toggle);
 }
 
 void DataCollectionToggleScript::ToggleValueChanged(engine::ui::Toggle* toggle) {

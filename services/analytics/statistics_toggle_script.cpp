@@ -4,15 +4,13 @@
 #include "engine/core/stored_settings.hpp"
 #include "engine/core/world.hpp"
 #include "engine/sdk/firebase.hpp"
+#include "services/analytics/toggle_binding.hpp"
 
 bool StatisticsToggleScript::Enabled(const engine::StoredSettings& store) { return store.GetInt(kStoredKey, 1) != 0; }
 
 void StatisticsToggleScript::Show() {
-    engine::ui::Toggle* toggle = statisticsToggle.Get();
-    if (!toggle) return;
-    // Set without raising the change: showing the state changes nothing.
-    toggle->isOn = Enabled(world().settings());
-    toggle->ApplyLayout();
+    if (engine::ui::Toggle* toggle = statisticsToggle.Get())
+        services::ShowOnToggle(*toggle, Enabled(world().settings()));
 }
 
 void StatisticsToggleScript::Bind() {
@@ -20,11 +18,7 @@ void StatisticsToggleScript::Bind() {
     if (!toggle || bound_) return;
     Show();
     bound_ = true;
-    engine::Handle<StatisticsToggleScript> self(this);
-    engine::Handle<engine::ui::Toggle> target(toggle);
-    toggle->onValueChanged.AddListener([self, target] {
-        if (auto* me = self.Get()) me->ToggleValueChanged(target.Get());
-    });
+    services::ListenToToggle(*this, *toggle);
 }
 
 void StatisticsToggleScript::ToggleValueChanged(engine::ui::Toggle* toggle) {
