@@ -138,18 +138,44 @@ bool FillsScreen(const Vec2 q[4], Vec2 screen) {
 
 std::unordered_set<const Graphic*> EventSystem::InSight() const {
     const Vec2 screen = world_.screen().canvasSize();
-    std::unordered_set<const Graphic*> seen;
+    struct Drawn {
+        const Graphic* graphic;
+        float x0, y0, x1, y1;  // its bounds on the canvas
+        bool seen;             // well enough to tap, and on the screen
+        bool hides;            // an opaque panel that takes the touches over it
+    };
+    std::vector<Drawn> drawn;
     ForEachGraphic(world_, [&](const GraphicVisit& v) {
         Vec2 q[4];
         RectCorners(v.matrix, v.graphic.transform().rect(), q);
-        // An opaque picture over the whole screen hides everything drawn before it.
+        const Sight sight = SightOf(v.matrix, v.alpha);
         const auto* image = dynamic_cast<const Image*>(&v.graphic);
-        if (image && image->color.a * image->tint.a * v.alpha >= 0.99f && SightOf(v.matrix, v.alpha).facing >= 0.999f &&
-            FillsScreen(q, screen))
-            seen.clear();
-        if (!SeenWellEnoughToTap(SightOf(v.matrix, v.alpha))) return;
-        if (OnScreen(q, screen)) seen.insert(&v.graphic);
+        const bool opaque = image && image->color.a * image->tint.a * v.alpha >= 0.99f && sight.facing >= 0.999f;
+        // An opaque picture over the whole screen hides everything drawn before it.
+        if (opaque && FillsScreen(q, screen)) drawn.clear();
+        Drawn d{&v.graphic, q[0].x, q[0].y, q[0].x, q[0].y, SeenWellEnoughToTap(sight) && OnScreen(q, screen),
+                opaque && v.raycastsOpen && v.graphic.TakesTouches()};
+        for (int i = 1; i < 4; ++i) {
+            d.x0 = std::min(d.x0, q[i].x);
+            d.y0 = std::min(d.y0, q[i].y);
+            d.x1 = std::max(d.x1, q[i].x);
+            d.y1 = std::max(d.y1, q[i].y);
+        }
+        drawn.push_back(d);
     });
+    // A widget wholly under an opaque panel drawn after it (a page over a menu) is hidden by it,
+    // so a double tap on the page's button does not reach the one the page covered.
+    constexpr float kSlack = 1;  // canvas units
+    std::unordered_set<const Graphic*> seen;
+    std::vector<const Drawn*> panels;
+    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
+        const Drawn& d = *it;
+        const bool hidden = std::any_of(panels.begin(), panels.end(), [&](const Drawn* p) {
+            return p->x0 <= d.x0 + kSlack && p->y0 <= d.y0 + kSlack && p->x1 >= d.x1 - kSlack && p->y1 >= d.y1 - kSlack;
+        });
+        if (d.seen && !hidden) seen.insert(d.graphic);
+        if (d.hides) panels.push_back(&d);
+    }
     return seen;
 }
 

@@ -446,13 +446,35 @@ TEST_F(SightTest, ASecondTapDoesNotPressWhatTheFirstBroughtUnderTheFinger) {
     for (const Case& c : cases) {
         closes = others = 0;
         panel->SetActive(false);
-        Frame();
+        // Each case starts on a settled screen: the last case's tap was on the panel's Close,
+        // which hid Open then.
+        for (int i = 0; i < 20; ++i) Frame();
         Tap({10, 10});
         for (int i = 0; i < c.waitFrames; ++i) Frame();
         Tap(c.second);
         EXPECT_EQ(closes, c.closes) << c.name;
         EXPECT_EQ(others, c.others) << c.name;
     }
+}
+
+TEST_F(SightTest, ASecondTapDoesNotPressWhatAPageCoveredUntilTheFirstClosedIt) {
+    // A page over a menu: its Back closes it and lies where the menu's Quit is.
+    Image* quit = MakeImage("Quit", canvas, {0, 0}, {300, 200});
+    auto* quitButton = quit->gameObject().AddComponent<Button>();
+    Image* page = MakeImage("Page", canvas, {0, 0}, {900, 1200});
+    Image* back = MakeImage("Back", &page->gameObject(), {0, 0}, {300, 200});
+    auto* backButton = back->gameObject().AddComponent<Button>();
+    int quits = 0;
+    quitButton->onClick.AddListener([&] { ++quits; });
+    backButton->onClick.AddListener([&] { page->gameObject().SetActive(false); });
+    Frame();
+    Tap({10, 10});
+    for (int i = 0; i < 5; ++i) Frame();
+    Tap({10, 10});
+    EXPECT_EQ(quits, 0) << "the second tap of a double tap pressed what the page covered";
+    for (int i = 0; i < 20; ++i) Frame();
+    Tap({10, 10});
+    EXPECT_EQ(quits, 1) << "once the finger settled, Quit takes its tap";
 }
 
 TEST_F(SightTest, APlayFieldThatFillsTheScreenTakesTheSecondTapOfADoubleTap) {
