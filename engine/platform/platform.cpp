@@ -11,6 +11,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/paths.hpp"
 #include "engine/platform/draw_list.hpp"
+#include "engine/platform/raster_pack.hpp"
 #include "engine/platform/system.hpp"
 #include "engine/platform/window_placement.hpp"
 
@@ -98,8 +99,12 @@ Platform::Platform(World& world, PlatformOptions options) : world_(world), optio
     }
     if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     textures_ = std::make_unique<TextureCache>(renderer_);
+    // The first screens' pictures come rasterised with the assets, for a start with an empty cache.
+    auto shipped = RasterPack::OpenShipped(paths::AssetsFolder(), ExecutableFolder());
     if (const std::string cache = paths::CacheFolder(); !cache.empty())
-        textures_->SetRasterFolder(paths::Join(cache, "pictures"));
+        textures_->SetRasterFolder(paths::Join(cache, "pictures"), std::move(shipped));
+    else if (shipped)
+        textures_->SetRasterFolder("", std::move(shipped));
     texts_ = std::make_unique<TextCache>(renderer_);
     orientationToken_ = world_.screen().orientationChanged.Subscribe(
         [this](ScreenOrientation o) { OnOrientationChanged(o); });

@@ -18,6 +18,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/paths.hpp"
 #include "engine/core/thread.hpp"
+#include "engine/platform/raster_pack.hpp"
 #include "engine/platform/textures.hpp"
 
 namespace engine::platform {
@@ -138,78 +139,106 @@ std::string RasterCache::FileOf(std::string_view path, std::string_view document
     return paths::Join(folder_, fmt::format("{:016x}.raster", Key(path, document, width, height)));
 }
 
+namespace {
+
+// Checks a raster file's bytes against what the request can give and the key it was made for,
+// and decodes its runs into a surface (from `allocate` where it gives one). Null either with
+// `problem` set, or without when no surface could be had.
+SDL_Surface* Decode(std::string_view bytes, const Expected& expected, std::uint64_t key,
+                    const RasterCache::Allocate& allocate, const char*& problem) {
+    Header h;
+    std::string_view runs;
+    if (bytes.size() < kHeaderBytes || std::memcmp(bytes.data(), kMagic, sizeof(kMagic)) != 0) {
+        problem = "not a raster";
+        return nullptr;
+    }
+    const char* p = bytes.data() + sizeof(kMagic);
+    h.width = static_cast<std::uint32_t>(Take(p, 4));
+    h.height = static_cast<std::uint32_t>(Take(p + 4, 4));
+    h.key = Take(p + 8, 8);
+    h.runs = Take(p + 16, 8);
+    runs = bytes.substr(kHeaderBytes);
+    // Checked before anything is allocated for the pixels.
+    if (!Fits(expected, h.width, h.height) || runs.size() % kRunBytes != 0)
+        problem = "cut short or of the wrong size";
+    else if (h.key != key)
+        problem = "made for another picture";
+    else if (h.runs != RasterCache::Hash(runs, std::uint64_t{h.width} << 32 | h.height))
+        problem = "damaged";
+    if (problem) return nullptr;
+    SDL_Surface* s = nullptr;
+    if (allocate) s = allocate(static_cast<int>(h.width), static_cast<int>(h.height));
+    if (!s)
+        s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(h.width), static_cast<int>(h.height), 32,
+                                           SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    const bool rgba = s->format->format == SDL_PIXELFORMAT_RGBA32;
+    // The runs fill the rows end to end; the pitch of a 32-bit surface is its width.
+    auto* out = static_cast<std::uint32_t*>(s->pixels);
+    const std::size_t total = std::size_t{h.width} * h.height;
+    std::size_t filled = 0;
+    for (std::size_t i = 0; i < runs.size() && filled <= total; i += kRunBytes) {
+        const std::size_t count = static_cast<std::size_t>(Take(runs.data() + i, 4));
+        std::uint32_t pixel;
+        std::memcpy(&pixel, runs.data() + i + 4, 4);
+        if (!rgba) {
+            const auto* c = reinterpret_cast<const std::uint8_t*>(runs.data() + i + 4);
+            pixel = SDL_MapRGBA(s->format, c[0], c[1], c[2], c[3]);
+        }
+        if (count == 0 || count > total - filled) {
+            filled = total + 1;
+            break;
+        }
+        std::fill_n(out + filled, count, pixel);
+        filled += count;
+    }
+    if (filled != total) {
+        problem = "cut short or of the wrong size";
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> RasterCache::StoredKey(std::string_view bytes) {
+    if (bytes.size() < kHeaderBytes || std::memcmp(bytes.data(), kMagic, sizeof(kMagic)) != 0) return std::nullopt;
+    return Take(bytes.data() + sizeof(kMagic) + 8, 8);
+}
+
 SDL_Surface* RasterCache::Find(std::string_view path, std::string_view document, int width, int height,
                                const Allocate& allocate) const {
-    if (folder_.empty()) return nullptr;
-    const std::string file = FileOf(path, document, width, height);
-    if (!FileExists(file)) return nullptr;
+    if (folder_.empty() && !shipped_) return nullptr;
     const std::optional<Expected> fit = ExpectedSize(document, width, height);
     if (!fit) return nullptr;  // asked for more than a raster may be
     const Expected& expected = *fit;
+    const std::uint64_t key = Key(path, document, width, height);
     // At worst a run per pixel of the largest raster the request can give: a longer file is not
     // read at all.
     const std::size_t most =
         std::size_t{expected.mostWidth + 1} * (expected.mostHeight + 1) * kRunBytes + kHeaderBytes;
-    const auto bytes = ReadFile(file, most);
+    if (!folder_.empty()) {
+        const std::string file = FileOf(path, document, width, height);
+        if (FileExists(file)) {
+            const auto bytes = ReadFile(file, most);
+            const char* problem = bytes ? nullptr : "unreadable";
+            SDL_Surface* s = bytes ? Decode(*bytes, expected, key, allocate, problem) : nullptr;
+            if (!problem) return s;
+            log::Warning("picture cache {} is {}; rasterising {} again", file, problem, path);
+            MoveAside(file);
+            return nullptr;
+        }
+    }
+    if (!shipped_) return nullptr;
+    std::string bytes, why;
+    const RasterPack::Lookup found = shipped_->Read(key, most, bytes, why);
+    if (found == RasterPack::Lookup::Missing) return nullptr;
     const char* problem = nullptr;
-    Header h;
-    std::string_view runs;
-    if (!bytes) {
-        problem = "unreadable";
-    } else if (bytes->size() < kHeaderBytes || std::memcmp(bytes->data(), kMagic, sizeof(kMagic)) != 0) {
-        problem = "not a raster";
-    } else {
-        const char* p = bytes->data() + sizeof(kMagic);
-        h.width = static_cast<std::uint32_t>(Take(p, 4));
-        h.height = static_cast<std::uint32_t>(Take(p + 4, 4));
-        h.key = Take(p + 8, 8);
-        h.runs = Take(p + 16, 8);
-        runs = std::string_view(*bytes).substr(kHeaderBytes);
-        // Checked before anything is allocated for the pixels.
-        if (!Fits(expected, h.width, h.height) || runs.size() % kRunBytes != 0)
-            problem = "cut short or of the wrong size";
-        else if (h.key != Key(path, document, width, height))
-            problem = "made for another picture";
-        else if (h.runs != Hash(runs, std::uint64_t{h.width} << 32 | h.height))
-            problem = "damaged";
-    }
-    SDL_Surface* s = nullptr;
-    if (!problem) {
-        if (allocate) s = allocate(static_cast<int>(h.width), static_cast<int>(h.height));
-        if (!s)
-            s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(h.width), static_cast<int>(h.height), 32,
-                                               SDL_PIXELFORMAT_RGBA32);
-        if (!s) return nullptr;
-        const bool rgba = s->format->format == SDL_PIXELFORMAT_RGBA32;
-        // The runs fill the rows end to end; the pitch of a 32-bit surface is its width.
-        auto* out = static_cast<std::uint32_t*>(s->pixels);
-        const std::size_t total = std::size_t{h.width} * h.height;
-        std::size_t filled = 0;
-        for (std::size_t i = 0; i < runs.size() && filled <= total; i += kRunBytes) {
-            const std::size_t count = static_cast<std::size_t>(Take(runs.data() + i, 4));
-            std::uint32_t pixel;
-            std::memcpy(&pixel, runs.data() + i + 4, 4);
-            if (!rgba) {
-                const auto* c = reinterpret_cast<const std::uint8_t*>(runs.data() + i + 4);
-                pixel = SDL_MapRGBA(s->format, c[0], c[1], c[2], c[3]);
-            }
-            if (count == 0 || count > total - filled) {
-                filled = total + 1;
-                break;
-            }
-            std::fill_n(out + filled, count, pixel);
-            filled += count;
-        }
-        if (filled != total) {
-            problem = "cut short or of the wrong size";
-            SDL_FreeSurface(s);
-            s = nullptr;
-        }
-    }
-    if (problem) {
-        log::Warning("picture cache {} is {}; rasterising {} again", file, problem, path);
-        MoveAside(file);
-    }
+    SDL_Surface* s = found == RasterPack::Lookup::Found ? Decode(bytes, expected, key, allocate, problem) : nullptr;
+    if (found == RasterPack::Lookup::Damaged) problem = why.c_str();
+    if (problem) log::Warning("shipped picture {} in {} is {}; rasterising it", path, shipped_->file(), problem);
+    else if (s) ++shippedReads_;
     return s;
 }
 

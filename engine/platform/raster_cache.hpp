@@ -1,15 +1,19 @@
 #pragma once
 // Rasterised SVG pictures kept on disk between runs, so a start shows what an earlier run
 // rasterised without rasterising it again. One file per picture and pixel size, named after a
-// hash of the picture's path, the size and the SVG's own bytes: an edited picture misses instead
-// of showing its old raster. Every file is checked before it is used (its header, its size, the
-// key it was made for and a checksum of its pixels); one that fails is moved aside with a log
-// line and the picture is rasterised again.
+// hash of the picture's name among the assets, the size and the SVG's own bytes: an edited
+// picture misses instead of showing its old raster, and the key is the same wherever the app is
+// installed. Every file is checked before it is used (its header, its size, the key it was made
+// for and a checksum of its pixels); one that fails is moved aside with a log line and the
+// picture is rasterised again. A picture the folder lacks is looked for in the pack shipped with
+// the assets (RasterPack), whose entries are such files and are checked the same way.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -17,6 +21,8 @@
 struct SDL_Surface;
 
 namespace engine::platform {
+
+class RasterPack;
 
 class RasterCache {
 public:
@@ -36,7 +42,9 @@ public:
     // format (a texture's own memory, so no copy is made on the way); null: an RGBA surface.
     using Allocate = std::function<SDL_Surface*(int width, int height)>;
     // The stored raster of the document at the size, as a surface the caller frees (RGBA unless
-    // `allocate` gave one); null when none is stored or the stored one does not check out.
+    // `allocate` gave one); null when none is stored or the stored one does not check out. The
+    // path is the picture's name as the scenes give it (relative to the assets folder), so the
+    // rasters shipped with the assets are found wherever they are installed.
     SDL_Surface* Find(std::string_view path, std::string_view document, int width, int height,
                       const Allocate& allocate = {}) const;
     // Keeps the surface's pixels for the document at the size asked for. False (logged) when the
@@ -48,6 +56,13 @@ public:
     void StoreLater(std::string path, std::string document, int width, int height, SDL_Surface* surface);
     // Returns once every raster handed to StoreLater is written.
     void Flush();
+
+    // Rasters made at build time, looked in when the folder has none; read only.
+    void UseShipped(std::shared_ptr<const RasterPack> pack) { shipped_ = std::move(pack); }
+    // Rasters found in the shipped pack so far.
+    int shippedReads() const { return shippedReads_; }
+    // The key a raster file was made for, as its header gives it; nothing when it is no raster.
+    static std::optional<std::uint64_t> StoredKey(std::string_view bytes);
 
     // Where the raster of the document at the size is kept.
     std::string FileOf(std::string_view path, std::string_view document, int width, int height) const;
@@ -67,6 +82,8 @@ private:
 
     std::string folder_;
     std::uintmax_t maxBytes_;
+    std::shared_ptr<const RasterPack> shipped_;
+    mutable int shippedReads_ = 0;  // Find runs on the main loop only
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Job> jobs_;

@@ -324,7 +324,7 @@ Texture TextureCache::Load(const Key& key) {
                 direct = nullptr;
                 return nullptr;
             };
-            surface = disk_->Find(file, *document, width, height, allocate);
+            surface = disk_->Find(path, *document, width, height, allocate);
             if (direct) {
                 Texture t;
                 if (surface) {
@@ -348,7 +348,7 @@ Texture TextureCache::Load(const Key& key) {
             }
         }
         if (document && !surface && document->size() > kInlineSvgBytes) {
-            pending_[key] = {++tickets_, file, width, height};
+            pending_[key] = {++tickets_, path, width, height};
             rasteriser_.Start(tickets_, std::move(*document), width, height);
             return Nothing();
         }
@@ -366,7 +366,7 @@ Texture TextureCache::Load(const Key& key) {
         return Placeholder();
     }
     Texture t = MakeTexture(renderer_, surface);
-    if (fresh && disk_) disk_->StoreLater(file, std::move(*document), width, height, surface);
+    if (fresh && disk_) disk_->StoreLater(path, std::move(*document), width, height, surface);
     else SDL_FreeSurface(surface);
     if (!t.handle) return Placeholder();
     SDL_SetTextureScaleMode(t.handle, SDL_ScaleModeLinear);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/platform/raster_cache.hpp"
+#include "engine/platform/raster_pack.hpp"
 #include "engine/platform/svg_rasteriser.hpp"
 
 struct SDL_Renderer;
@@ -89,8 +90,14 @@ public:
     // SVG documents up to this size are rasterised on the caller's thread: ours take a few
     // milliseconds; a larger one could hold a frame for seconds.
     static constexpr std::size_t kInlineSvgBytes = 256u << 10;
-    // Where rasterised SVG pictures are kept between runs; an empty folder keeps none.
-    void SetRasterFolder(std::string folder) { disk_ = std::make_unique<RasterCache>(std::move(folder)); }
+    // Where rasterised SVG pictures are kept between runs; an empty folder keeps none. A picture
+    // the folder lacks is read from the shipped pack, where there is one.
+    void SetRasterFolder(std::string folder, std::shared_ptr<const RasterPack> shipped = nullptr) {
+        disk_ = std::make_unique<RasterCache>(std::move(folder));
+        disk_->UseShipped(std::move(shipped));
+    }
+    // Pictures read from the shipped pack so far.
+    int shippedCount() const { return disk_ ? disk_->shippedReads() : 0; }
     void Clear();
 
     // Who the next Gets are for; null: no one in particular (kept for good).
@@ -156,7 +163,7 @@ private:
     const void* user_ = nullptr;
     struct Pending {
         std::uint64_t ticket = 0;
-        std::string file;
+        std::string file;  // the picture's name among the assets: the raster cache's key
         int width = 0, height = 0;  // of the raster asked for (a crop's own)
     };
     std::map<Key, Pending> pending_;
