@@ -81,9 +81,10 @@ RasterPack::RasterPack(const std::string& file) : file_(file) {
             Entry e{Take(p, 8), Take(p + 8, 8), static_cast<std::uint32_t>(Take(p + 16, 4)),
                     static_cast<std::uint32_t>(Take(p + 20, 4))};
             // Every entry inside the file, after the index, in key order, of a size we make.
-            if (e.offset < kHeaderBytes + indexBytes || e.packed == 0 || e.offset > fileBytes ||
-                e.packed > fileBytes - e.offset || e.raw == 0 || e.raw > kLargestEntry ||
-                (!index.empty() && index.back().key >= e.key))
+            if (e.offset > fileBytes || e.packed > fileBytes - e.offset)
+                problem = "cut short or of the wrong size";
+            else if (e.offset < kHeaderBytes + indexBytes || e.packed == 0 || e.raw == 0 || e.raw > kLargestEntry ||
+                     (!index.empty() && index.back().key >= e.key))
                 problem = "damaged";
             else
                 index.push_back(e);
