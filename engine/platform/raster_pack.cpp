@@ -13,29 +13,13 @@
 #include "engine/core/log.hpp"
 #include "engine/core/paths.hpp"
 #include "engine/platform/raster_cache.hpp"
+#include "engine/platform/raster_pack_format.hpp"
 
 namespace engine::platform {
 
 namespace {
 
-// Layout, little-endian: the magic, the entry count, a reserved zero, a hash of the index, then
-// the index (key, offset from the start of the file, packed and unpacked size, per entry,
-// sorted by key) and the packed entries.
-constexpr char kMagic[8] = {'Z', 'B', 'P', 'I', 'C', 'S', '0', '1'};
-constexpr std::size_t kHeaderBytes = sizeof(kMagic) + 4 + 4 + 8;
-constexpr std::size_t kEntryBytes = 8 + 8 + 4 + 4;
-// Slow to pack, as quick to unpack as any level: the pack is made once, read on every start.
-constexpr int kLevel = 19;
-
-void Put(std::string& out, std::uint64_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-}
-std::uint64_t Take(const char* in, int bytes) {
-    std::uint64_t v = 0;
-    for (int i = 0; i < bytes; ++i)
-        v |= static_cast<std::uint64_t>(static_cast<unsigned char>(in[i])) << (8 * i);
-    return v;
-}
+using namespace pack_format;
 
 // Reads exactly `size` bytes at `offset`; false when the file ends first or the read fails.
 bool ReadAt(int fd, char* out, std::size_t size, std::uint64_t offset) {
@@ -147,56 +131,6 @@ RasterPack::Lookup RasterPack::Read(std::uint64_t key, std::size_t most, std::st
         return Lookup::Damaged;
     }
     return Lookup::Found;
-}
-
-bool RasterPack::Write(const std::string& file, std::vector<std::pair<std::uint64_t, std::string>> rasters,
-                       std::string& why) {
-    std::stable_sort(rasters.begin(), rasters.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    rasters.erase(std::unique(rasters.begin(), rasters.end(),
-                              [](const auto& a, const auto& b) { return a.first == b.first; }),
-                  rasters.end());
-    if (rasters.size() > kMostEntries) {
-        why = "more rasters than a pack holds";
-        return false;
-    }
-    std::string index, data;
-    const std::uint64_t dataStart = kHeaderBytes + rasters.size() * kEntryBytes;
-    ZSTD_CCtx* context = ZSTD_createCCtx();
-    if (!context) {
-        why = "no memory to pack";
-        return false;
-    }
-    for (const auto& [key, raster] : rasters) {
-        if (raster.empty() || raster.size() > kLargestEntry) {
-            ZSTD_freeCCtx(context);
-            why = "a raster of " + std::to_string(raster.size()) + " bytes";
-            return false;
-        }
-        std::string packed(ZSTD_compressBound(raster.size()), '\0');
-        const std::size_t n = ZSTD_compressCCtx(context, packed.data(), packed.size(), raster.data(), raster.size(), kLevel);
-        if (ZSTD_isError(n)) {
-            ZSTD_freeCCtx(context);
-            why = ZSTD_getErrorName(n);
-            return false;
-        }
-        Put(index, key, 8);
-        Put(index, dataStart + data.size(), 8);
-        Put(index, n, 4);
-        Put(index, raster.size(), 4);
-        data.append(packed.data(), n);
-    }
-    ZSTD_freeCCtx(context);
-    std::string bytes(kMagic, sizeof(kMagic));
-    Put(bytes, rasters.size(), 4);
-    Put(bytes, 0, 4);
-    Put(bytes, RasterCache::Hash(index, rasters.size()), 8);
-    bytes += index;
-    bytes += data;
-    if (!WriteFileAtomic(file, bytes)) {
-        why = "it could not be written";
-        return false;
-    }
-    return true;
 }
 
 }  // namespace engine::platform
