@@ -37,7 +37,8 @@ bool ReadAt(int fd, char* out, std::size_t size, std::uint64_t offset) {
 }  // namespace
 
 RasterPack::RasterPack(const std::string& file) : file_(file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a FIFO in the pack's place is refused below instead of waited on.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return;
     const char* problem = nullptr;
     struct stat st {};
