@@ -136,7 +136,11 @@ std::uint64_t RasterCache::Hash(std::string_view bytes, std::uint64_t seed) {
 
 std::string RasterCache::FileOf(std::string_view path, std::string_view document, int width,
                                 int height) const {
-    return paths::Join(folder_, fmt::format("{:016x}.raster", Key(path, document, width, height)));
+    return FileOfKey(Key(path, document, width, height));
+}
+
+std::string RasterCache::FileOfKey(std::uint64_t key) const {
+    return paths::Join(folder_, fmt::format("{:016x}.raster", key));
 }
 
 namespace {
@@ -209,28 +213,26 @@ std::optional<std::uint64_t> RasterCache::StoredKey(std::string_view bytes) {
 
 SDL_Surface* RasterCache::Find(std::string_view path, std::string_view document, int width, int height,
                                const Allocate& allocate) const {
-    if (folder_.empty() && !shipped_) return nullptr;
+    const std::uint64_t key = Key(path, document, width, height);
+    const std::string file = folder_.empty() ? std::string() : FileOfKey(key);
+    const bool stored = !file.empty() && FileExists(file);
+    if (!stored && !shipped_) return nullptr;
     const std::optional<Expected> fit = ExpectedSize(document, width, height);
     if (!fit) return nullptr;  // asked for more than a raster may be
     const Expected& expected = *fit;
-    const std::uint64_t key = Key(path, document, width, height);
     // At worst a run per pixel of the largest raster the request can give: a longer file is not
     // read at all.
     const std::size_t most =
         std::size_t{expected.mostWidth + 1} * (expected.mostHeight + 1) * kRunBytes + kHeaderBytes;
-    if (!folder_.empty()) {
-        const std::string file = FileOf(path, document, width, height);
-        if (FileExists(file)) {
-            const auto bytes = ReadFile(file, most);
-            const char* problem = bytes ? nullptr : "unreadable";
-            SDL_Surface* s = bytes ? Decode(*bytes, expected, key, allocate, problem) : nullptr;
-            if (!problem) return s;
-            log::Warning("picture cache {} is {}; rasterising {} again", file, problem, path);
-            MoveAside(file);
-            return nullptr;
-        }
+    if (stored) {
+        const auto bytes = ReadFile(file, most);
+        const char* problem = bytes ? nullptr : "unreadable";
+        SDL_Surface* s = bytes ? Decode(*bytes, expected, key, allocate, problem) : nullptr;
+        if (!problem) return s;
+        log::Warning("picture cache {} is {}; rasterising {} again", file, problem, path);
+        MoveAside(file);
+        return nullptr;
     }
-    if (!shipped_) return nullptr;
     std::string bytes, why;
     const RasterPack::Lookup found = shipped_->Read(key, most, bytes, why);
     if (found == RasterPack::Lookup::Missing) return nullptr;

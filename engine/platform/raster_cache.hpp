@@ -76,6 +76,7 @@ private:
         int width = 0, height = 0;
         SDL_Surface* surface = nullptr;
     };
+    std::string FileOfKey(std::uint64_t key) const;
     void Write();
     // Removes the oldest rasters until the folder holds at most three quarters of its limit.
     void Trim() const;
