@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,6 +53,9 @@ bool BmpSize(const fs::path& file, int& w, int& h) {
 struct Size {
     int width, height;
 };
+void PrintTo(const Size& s, std::ostream* os) {
+    *os << s.width << "x" << s.height;
+}
 
 class TheStartScreen : public ::testing::TestWithParam<Size> {};
 
@@ -74,6 +79,7 @@ TEST_P(TheStartScreen, IsNoLayerBlendedOverTheWholeScreenAndNoPictureResampled) 
     std::map<std::string, std::pair<int, int>> textures;
     std::string line;
     int fullFrame = 0, copies = 0;
+    std::set<std::string> opaque;  // the pictures copied without blending
     while (std::getline(in, line)) {
         std::istringstream words(line);
         std::string kind;
@@ -102,6 +108,7 @@ TEST_P(TheStartScreen, IsNoLayerBlendedOverTheWholeScreenAndNoPictureResampled) 
             ++fullFrame;
             EXPECT_EQ(blend, "none") << "blended over the whole screen: " << line;
         }
+        if (kind == "copy" && blend == "none") opaque.insert(id);
         if (kind == "copy" && sw < 0) {
             ++copies;
             const auto [tw, th] = textures.at(id);
@@ -110,9 +117,12 @@ TEST_P(TheStartScreen, IsNoLayerBlendedOverTheWholeScreenAndNoPictureResampled) 
         }
     }
     EXPECT_GE(copies, 10) << "the panel, its pictures and its labels";
+    // The plain building is not drawn under the dimmed one, whatever the screen's shape (on a
+    // taller one the dimmed building is drawn in parts, which the renderer does not see as one
+    // picture over everything).
+    EXPECT_EQ(opaque.size(), 1u);
+    // At the reference shape it covers the screen on its own, so the clear goes too.
     if (size.width * 16 == size.height * 9) {
-        // The reference shape: the dimmed building alone covers the screen, the clear and the
-        // building under it are not drawn.
         EXPECT_EQ(fullFrame, 1);
     }
 }
