@@ -164,7 +164,7 @@ def dashed_rounded_rect(x0, y0, x1, y1, r, width, on, off):
 
     def portions(s0, s1):  # (piece, t0, t1) covering [s0, s1], which may run past the start
         out, base = [], 0.0
-        for lap in range(2):
+        for _ in range(2):
             for p in pieces:
                 a, b = max(s0, base), min(s1, base + p[3])
                 if b > a:
@@ -187,14 +187,11 @@ def dashed_rounded_rect(x0, y0, x1, y1, r, width, on, off):
         return d + 'Z'
 
     period = on + off
-    last = int(total // period)
-    wraps = last * period + on > total
-    paths = [dash(k * period, k * period + on) for k in range(1 if wraps else 0, last + 1 if not wraps else last)]
-    if wraps:
-        paths.append(dash(last * period, total + on))
-    elif last * period < total:
-        paths.append(dash(last * period, min(total, last * period + on)))
-    return ''.join(paths)
+    spans = [(k * period, k * period + on) for k in range(int(total // period) + 1) if k * period < total]
+    if spans[-1][1] > total:
+        # The last dash runs on over the start, into the first: one piece, as the stroke's are.
+        spans = spans[1:-1] + [(spans[-1][0], total + on)]
+    return ''.join(dash(s0, s1) for s0, s1 in spans)
 
 squeeze = 1100 / 1300
 svg('panel_start.svg', 900, 1100, f'''
