@@ -29,7 +29,7 @@ for i, y in enumerate(floors):
     slabs += f'<rect x="-10" y="{y}" width="1100" height="30" fill="#C98B5B" stroke="{INK}" stroke-width="8"/>'
     # The door frame of the stop.
     slabs += f'<path d="M380 {y} V{y - 290} H700 V{y}" fill="none" stroke="#FF9F1C" stroke-width="16" stroke-linejoin="round"/>'
-svg('background.svg', 1080, 1920, f'''
+building = f'''
   <defs><linearGradient id="sky" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#8FD8FF"/><stop offset="1" stop-color="#D9F4FF"/></linearGradient></defs>
   <rect width="1080" height="1920" fill="url(#sky)"/>
   <g fill="#FFFFFF" stroke="#7FB8D8" stroke-width="10">
@@ -45,7 +45,11 @@ svg('background.svg', 1080, 1920, f'''
   {slabs}
   <rect x="-10" y="1640" width="1100" height="300" fill="#7ED957" stroke="#4E9E43" stroke-width="12"/>
   <g fill="#4E9E43"><circle cx="120" cy="1760" r="14"/><circle cx="300" cy="1820" r="10"/><circle cx="820" cy="1780" r="14"/><circle cx="960" cy="1850" r="10"/></g>
-''')
+'''
+svg('background.svg', 1080, 1920, building)
+# Behind the panels the building is dimmed. The dim is part of the picture, so the screen is one
+# opaque copy instead of the building and a blend over the whole of it.
+svg('background_dim.svg', 1080, 1920, building + '<rect width="1080" height="1920" fill="#1B3A6B" fill-opacity="0.4"/>')
 
 # --- the character and its four skins ----------------------------------------------------------
 def chick(name, body, belly, wing, extra_back='', extra_front=''):
@@ -133,6 +137,69 @@ svg('fruit_strawberry.svg', 160, 160, f'''
 svg('panel.svg', 900, 1300, f'''
   <rect x="10" y="10" width="880" height="1280" rx="70" fill="#FFF6E0" stroke="{INK}" stroke-width="16"/>
   <rect x="44" y="44" width="812" height="1212" rx="50" fill="none" stroke="#FF9F1C" stroke-width="12" stroke-dasharray="30 22"/>''')
+# The start panel is shorter than the others: panel.svg squeezed to 900 x 1100, drawn in the
+# picture itself so it is rasterised at the size it is shown. Squeezing turns its strokes into
+# bands of two widths and its dashes into shorter ones on the sides, so everything is a fill.
+def dashed_rounded_rect(x0, y0, x1, y1, r, width, on, off):
+    """Fills of the dashes of a rounded rectangle's stroke, dashed from the middle of the top
+    edge clockwise, as a stroke's dash pattern runs; a dash across the start is one piece."""
+    quarter = math.pi / 2
+    # (start, direction or arc centre and start angle, length) along the centre line.
+    pieces = [('line', (x0 + r, y0), (1, 0), x1 - x0 - 2 * r), ('arc', (x1 - r, y0 + r), -quarter, quarter * r),
+              ('line', (x1, y0 + r), (0, 1), y1 - y0 - 2 * r), ('arc', (x1 - r, y1 - r), 0, quarter * r),
+              ('line', (x1 - r, y1), (-1, 0), x1 - x0 - 2 * r), ('arc', (x0 + r, y1 - r), quarter, quarter * r),
+              ('line', (x0, y1 - r), (0, -1), y1 - y0 - 2 * r), ('arc', (x0 + r, y0 + r), 2 * quarter, quarter * r)]
+    total = sum(p[3] for p in pieces)
+    half = width / 2
+
+    def num(v):
+        return f'{v:.3f}'.rstrip('0').rstrip('.')
+
+    def at(piece, t, side):  # side: +1 outside, -1 inside
+        kind, origin, how, _ = piece
+        if kind == 'line':
+            return origin[0] + how[0] * t + how[1] * half * side, origin[1] + how[1] * t - how[0] * half * side
+        angle = how + t / r
+        return origin[0] + (r + half * side) * math.cos(angle), origin[1] + (r + half * side) * math.sin(angle)
+
+    def portions(s0, s1):  # (piece, t0, t1) covering [s0, s1], which may run past the start
+        out, base = [], 0.0
+        for _ in range(2):
+            for p in pieces:
+                a, b = max(s0, base), min(s1, base + p[3])
+                if b > a:
+                    out.append((p, a - base, b - base))
+                base += p[3]
+        return out
+
+    def dash(s0, s1):
+        parts = portions(s0, s1)
+        x, y = at(parts[0][0], parts[0][1], 1)
+        d = f'M{num(x)} {num(y)}'
+        for p, t0, t1 in parts:
+            x, y = at(p, t1, 1)
+            d += f'L{num(x)} {num(y)}' if p[0] == 'line' else f'A{num(r + half)} {num(r + half)} 0 0 1 {num(x)} {num(y)}'
+        x, y = at(parts[-1][0], parts[-1][2], -1)
+        d += f'L{num(x)} {num(y)}'
+        for p, t0, t1 in reversed(parts):
+            x, y = at(p, t0, -1)
+            d += f'L{num(x)} {num(y)}' if p[0] == 'line' else f'A{num(r - half)} {num(r - half)} 0 0 0 {num(x)} {num(y)}'
+        return d + 'Z'
+
+    period = on + off
+    spans = [(k * period, k * period + on) for k in range(int(total // period) + 1) if k * period < total]
+    if spans[-1][1] > total:
+        # The last dash runs on over the start, into the first: one piece, as the stroke's are.
+        spans = spans[1:-1] + [(spans[-1][0], total + on)]
+    return ''.join(dash(s0, s1) for s0, s1 in spans)
+
+squeeze = 1100 / 1300
+svg('panel_start.svg', 900, 1100, f'''
+  <g transform="scale(1 {squeeze:.9f})">
+    <rect x="2" y="2" width="896" height="1296" rx="78" fill="{INK}"/>
+    <rect x="18" y="18" width="864" height="1264" rx="62" fill="#FFF6E0"/>
+    <path d="{dashed_rounded_rect(44, 44, 856, 1256, 50, 12, 30, 22)}" fill="#FF9F1C"/>
+  </g>''')
 svg('message.svg', 800, 700, f'''
   <rect x="10" y="10" width="780" height="680" rx="70" fill="#FFFFFF" stroke="{INK}" stroke-width="16"/>
   <rect x="40" y="40" width="720" height="620" rx="50" fill="none" stroke="#3BC9F5" stroke-width="10" stroke-dasharray="26 20"/>''')
