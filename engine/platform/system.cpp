@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -91,32 +92,34 @@ struct FontMatch {
     std::string family;
 };
 
-// What fontconfig matches to the family and weight; empty when it has nothing at all. A config
-// of its own, freed after, so nothing of fontconfig stays behind for the rest of the run.
-FontMatch MatchFont(const std::string& family, bool bold) {
-    FontMatch found;
+// What fontconfig matches to the family at each weight (regular, bold); empty where it has
+// nothing at all. One config for both, freed after, so nothing of fontconfig stays behind for
+// the rest of the run: loading one reads every configuration file and font cache there is.
+std::array<FontMatch, 2> MatchFont(const std::string& family) {
+    std::array<FontMatch, 2> found;
     FcConfig* config = FcInitLoadConfigAndFonts();
-    FcPattern* pattern = config ? FcPatternCreate() : nullptr;
-    if (!pattern) {
-        if (config) FcConfigDestroy(config);
-        return found;
+    if (!config) return found;
+    for (const bool bold : {false, true}) {
+        FcPattern* pattern = FcPatternCreate();
+        if (!pattern) break;
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+        FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+            FcChar8* file = nullptr;
+            FcChar8* name = nullptr;
+            FontMatch& to = found[bold ? 1 : 0];
+            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+                to.file = reinterpret_cast<const char*>(file);
+            if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch && name)
+                to.family = reinterpret_cast<const char*>(name);
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(pattern);
     }
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
-        FcChar8* file = nullptr;
-        FcChar8* name = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-            found.file = reinterpret_cast<const char*>(file);
-        if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch && name)
-            found.family = reinterpret_cast<const char*>(name);
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
     FcConfigDestroy(config);
     return found;
 }
@@ -130,19 +133,23 @@ volatile std::sig_atomic_t comeForwardRequested = 0;
 void NoteComeForward(int) { comeForwardRequested = 1; }
 }  // namespace
 
-std::vector<std::string> FontFiles(const std::string& family, bool bold) {
-    std::vector<std::string> files;
-    const FontMatch match = MatchFont(family, bold);
-    const bool same = !match.file.empty() && SDL_strcasecmp(match.family.c_str(), family.c_str()) == 0;
-    if (same) files.push_back(match.file);
-    // Where Debian puts the app's own face, for a system whose fontconfig cannot say.
-    const std::string stem = "DejaVuSans" + std::string(bold ? "-Bold" : "") + ".ttf";
-    if (family == "DejaVu Sans") {
-        files.push_back("/usr/share/fonts/truetype/dejavu/" + stem);
-        files.push_back(paths::Join(paths::AssetsFolder(), "fonts/" + stem));
+FontFileLists FontFiles(const std::string& family) {
+    FontFileLists lists;
+    const std::array<FontMatch, 2> matches = MatchFont(family);
+    for (const bool bold : {false, true}) {
+        const FontMatch& match = matches[bold ? 1 : 0];
+        std::vector<std::string>& files = bold ? lists.bold : lists.regular;
+        const bool same = !match.file.empty() && SDL_strcasecmp(match.family.c_str(), family.c_str()) == 0;
+        if (same) files.push_back(match.file);
+        // Where Debian puts the app's own face, for a system whose fontconfig cannot say.
+        const std::string stem = "DejaVuSans" + std::string(bold ? "-Bold" : "") + ".ttf";
+        if (family == "DejaVu Sans") {
+            files.push_back("/usr/share/fonts/truetype/dejavu/" + stem);
+            files.push_back(paths::Join(paths::AssetsFolder(), "fonts/" + stem));
+        }
+        if (!same && !match.file.empty()) files.push_back(match.file);
     }
-    if (!same && !match.file.empty()) files.push_back(match.file);
-    return files;
+    return lists;
 }
 
 void CatchTerminationSignals() {

@@ -9,21 +9,23 @@ namespace engine::platform {
 namespace {
 
 TEST(FontFiles, TheAppsFaceComesFirstAndAStandInLast) {
+    const FontFileLists lists = FontFiles("DejaVu Sans");
     struct Case {
-        bool bold;
+        const std::vector<std::string>& files;
         const char* file;
     };
-    for (const Case c : {Case{false, "DejaVuSans.ttf"}, Case{true, "DejaVuSans-Bold.ttf"}}) {
-        const auto files = FontFiles("DejaVu Sans", c.bold);
-        ASSERT_FALSE(files.empty());
+    for (const Case c : {Case{lists.regular, "DejaVuSans.ttf"}, Case{lists.bold, "DejaVuSans-Bold.ttf"}}) {
+        ASSERT_FALSE(c.files.empty());
         // fonts-dejavu-core is installed here: found through fontconfig, whatever the path.
-        EXPECT_EQ(std::filesystem::path(files.front()).filename(), c.file);
-        EXPECT_TRUE(std::filesystem::exists(files.front())) << files.front();
+        EXPECT_EQ(std::filesystem::path(c.files.front()).filename(), c.file);
+        EXPECT_TRUE(std::filesystem::exists(c.files.front())) << c.files.front();
     }
     // A face the system lacks: only what fontconfig offers instead, so text still shows.
-    const auto stand = FontFiles("No Such Face Zumbalo", false);
-    ASSERT_EQ(stand.size(), 1u);
-    EXPECT_TRUE(std::filesystem::exists(stand.front())) << stand.front();
+    const FontFileLists stand = FontFiles("No Such Face Zumbalo");
+    for (const auto* files : {&stand.regular, &stand.bold}) {
+        ASSERT_EQ(files->size(), 1u);
+        EXPECT_TRUE(std::filesystem::exists(files->front())) << files->front();
+    }
 }
 
 TEST(TerminationSignals, AreNotedForTheLoopAndDoNotEndTheProcess) {
