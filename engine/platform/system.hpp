@@ -35,7 +35,11 @@ std::string PrivateFolderIn(const std::string& temporary);
 struct FontFileLists {
     std::vector<std::string> regular, bold;
 };
+// fontconfig is opened for the look-up and closed after, its own state finished with it unless
+// something else in the process held the library already.
 FontFileLists FontFiles(const std::string& family);
+// The file fontconfig is opened from.
+const char* FontconfigLibraryName();
 
 // SIGTERM, SIGINT and SIGHUP (a logout, Ctrl+C, a closed terminal) only note the signal; the
 // frame loop reads it, saves and ends. Call before SDL starts, so SDL leaves them to us.

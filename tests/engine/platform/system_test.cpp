@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <fontconfig/fontconfig.h>
+
 #include <csignal>
 #include <filesystem>
 
@@ -26,6 +29,32 @@ TEST(FontFiles, TheAppsFaceComesFirstAndAStandInLast) {
         ASSERT_EQ(files->size(), 1u);
         EXPECT_TRUE(std::filesystem::exists(files->front())) << files->front();
     }
+}
+
+TEST(FontFiles, FontconfigIsClosedAfterOrLeftAsSomeoneElseHeldIt) {
+    if (::dlopen(FontconfigLibraryName(), RTLD_NOW | RTLD_NOLOAD))
+        GTEST_SKIP() << "fontconfig is held by this process already";
+    ASSERT_FALSE(FontFiles("DejaVu Sans").bold.empty());
+    EXPECT_EQ(::dlopen(FontconfigLibraryName(), RTLD_NOW | RTLD_NOLOAD), nullptr) << "left open";
+
+    // Another user of the library, its default configuration in use, keeps it working.
+    void* held = ::dlopen(FontconfigLibraryName(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(held, nullptr);
+    auto init = reinterpret_cast<decltype(&FcInit)>(::dlsym(held, "FcInit"));
+    auto current = reinterpret_cast<decltype(&FcConfigGetCurrent)>(::dlsym(held, "FcConfigGetCurrent"));
+    auto fonts = reinterpret_cast<decltype(&FcConfigGetFonts)>(::dlsym(held, "FcConfigGetFonts"));
+    auto fini = reinterpret_cast<decltype(&FcFini)>(::dlsym(held, "FcFini"));
+    ASSERT_TRUE(init && current && fonts && fini);
+    ASSERT_TRUE(init());
+    FcConfig* config = current();
+    ASSERT_NE(config, nullptr);
+    ASSERT_FALSE(FontFiles("DejaVu Sans").regular.empty());
+    EXPECT_EQ(current(), config);
+    FcFontSet* set = fonts(config, FcSetSystem);
+    ASSERT_NE(set, nullptr);
+    EXPECT_GT(set->nfont, 0);
+    fini();
+    ::dlclose(held);
 }
 
 TEST(TerminationSignals, AreNotedForTheLoopAndDoNotEndTheProcess) {
