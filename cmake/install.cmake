@@ -91,7 +91,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # Songs to watch and games to play for small children: Debian's education section (games would
 # want the program in /usr/games).
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
-# The libraries come from the binary (dpkg-shlibdeps); the font is found through fontconfig.
+# The libraries come from the binary (dpkg-shlibdeps), with those it opens on first use; the font
+# is found through fontconfig.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
+if(ZB_OPENED_LATER_DEPENDS)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${ZB_OPENED_LATER_DEPENDS}")
+endif()
 include(CPack)

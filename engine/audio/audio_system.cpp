@@ -1,9 +1,5 @@
 #include "engine/audio/audio_system.hpp"
 
-#include <AL/al.h>
-#include <AL/alc.h>
-#include <AL/alext.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -16,17 +12,17 @@ namespace engine::audio {
 namespace {
 
 std::string DeviceName(ALCdevice* device) {
-    const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
+    const ALCchar* name = al::alcGetString(device, ALC_DEVICE_SPECIFIER);
     return name ? std::string(name) : std::string("the sound device");
 }
 
 // A context on the device, made current; null (the device closed again) when it cannot mix.
 ALCcontext* StartMixing(ALCdevice* device, const ALCint* attributes, const std::string& deviceName) {
-    ALCcontext* context = alcCreateContext(device, attributes);
-    if (context && alcMakeContextCurrent(context)) return context;
+    ALCcontext* context = al::alcCreateContext(device, attributes);
+    if (context && al::alcMakeContextCurrent(context)) return context;
     log::Error("audio: {} could not start mixing; sound sources run silently", deviceName);
-    if (context) alcDestroyContext(context);
-    alcCloseDevice(device);
+    if (context) al::alcDestroyContext(context);
+    al::alcCloseDevice(device);
     return nullptr;
 }
 
@@ -44,12 +40,8 @@ struct AudioSystem::Mixer {
 };
 
 AudioSystem::AudioSystem(AudioOutput output) : output_(output) {
+    // Nothing of OpenAL is opened yet, not even the library: that waits for the first sound.
     pending_ = output != AudioOutput::Silent;
-    // The loopback's absence is known without opening it: tests ask before they play.
-    if (output == AudioOutput::Loopback && !alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
-        log::Error("audio: the mixer has no loopback device (ALC_SOFT_loopback); sound sources run silently");
-        pending_ = false;
-    }
     clips_ = std::make_unique<ClipCache>(pending_ ? ClipDecode::Samples : ClipDecode::HeaderOnly);
 }
 
@@ -62,7 +54,7 @@ bool AudioSystem::EnsureMixer() {
         clips_ = std::make_unique<ClipCache>(ClipDecode::HeaderOnly);
         return false;
     }
-    alListenerf(AL_GAIN, listenerVolume_);
+    al::alListenerf(AL_GAIN, listenerVolume_);
     return true;
 }
 
@@ -74,7 +66,7 @@ AudioSystem::~AudioSystem() {
 }
 
 bool AudioSystem::OpenDevice() {
-    ALCdevice* device = alcOpenDevice(nullptr);
+    ALCdevice* device = al::alcOpenDevice(nullptr);
     if (!device) {
         log::Error("audio: no sound device could be opened; sound sources run silently");
         return false;
@@ -88,21 +80,21 @@ bool AudioSystem::OpenDevice() {
 }
 
 bool AudioSystem::OpenLoopback() {
-    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+    if (!al::alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
         log::Error("audio: the mixer has no loopback device (ALC_SOFT_loopback); sound sources run silently");
         return false;
     }
     auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
-        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+        al::alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     auto supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
-        alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+        al::alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
     auto render =
-        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(al::alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     ALCdevice* device = open ? open(nullptr) : nullptr;
     if (!device || !supported || !render ||
         !supported(device, kLoopbackRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
         log::Error("audio: the loopback device could not be opened; sound sources run silently");
-        if (device) alcCloseDevice(device);
+        if (device) al::alcCloseDevice(device);
         return false;
     }
     // No limiter and no HRTF: what is measured is the plain sum of the sources.
@@ -130,12 +122,12 @@ void AudioSystem::CloseMixer() {
     }
     MakeCurrent();
     if (!mixer_->allSources.empty())
-        alDeleteSources(static_cast<ALsizei>(mixer_->allSources.size()), mixer_->allSources.data());
+        al::alDeleteSources(static_cast<ALsizei>(mixer_->allSources.size()), mixer_->allSources.data());
     if (clips_) clips_->Clear();
     clips_.reset();
-    alcMakeContextCurrent(nullptr);
-    alcDestroyContext(mixer_->context);
-    alcCloseDevice(mixer_->device);
+    al::alcMakeContextCurrent(nullptr);
+    al::alcDestroyContext(mixer_->context);
+    al::alcCloseDevice(mixer_->device);
     mixer_.reset();
 }
 
@@ -149,7 +141,7 @@ bool AudioSystem::isLoopback() const {
 bool AudioSystem::MakeCurrent() const {
     if (!mixer_) return false;
     // Only one context is current per process; another world's system may have taken it.
-    if (alcGetCurrentContext() != mixer_->context) alcMakeContextCurrent(mixer_->context);
+    if (al::alcGetCurrentContext() != mixer_->context) al::alcMakeContextCurrent(mixer_->context);
     return true;
 }
 
@@ -176,8 +168,8 @@ std::shared_ptr<const ClipData> AudioSystem::Clip(const AudioClip& clip) {
 void AudioSystem::SetListenerVolume(float volume) {
     listenerVolume_ = std::clamp(volume, 0.0f, 1.0f);
     if (!MakeCurrent()) return;
-    alListenerf(AL_GAIN, listenerVolume_);
-    if (const ALenum error = alGetError(); error != AL_NO_ERROR)
+    al::alListenerf(AL_GAIN, listenerVolume_);
+    if (const ALenum error = al::alGetError(); error != AL_NO_ERROR)
         log::Error("audio: setting the listener volume failed: {}", AlErrorText(error));
 }
 
@@ -215,10 +207,10 @@ unsigned AudioSystem::AcquireSource() {
         mixer_->freeSources.pop_back();
         return source;
     }
-    alGetError();
+    al::alGetError();
     ALuint source = 0;
-    alGenSources(1, &source);
-    if (alGetError() != AL_NO_ERROR || source == 0) {
+    al::alGenSources(1, &source);
+    if (al::alGetError() != AL_NO_ERROR || source == 0) {
         if (!mixer_->exhausted)
             log::Error("audio: the mixer has no sound source left ({} in use); further sounds play silently",
                        mixer_->allSources.size());
@@ -226,10 +218,10 @@ unsigned AudioSystem::AcquireSource() {
         return 0;
     }
     // Sound here is flat: every source sits on the listener, so nothing is panned or attenuated.
-    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(source, AL_POSITION, 0, 0, 0);
-    alSourcef(source, AL_ROLLOFF_FACTOR, 0);
-    if (const ALenum error = alGetError(); error != AL_NO_ERROR)
+    al::alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    al::alSource3f(source, AL_POSITION, 0, 0, 0);
+    al::alSourcef(source, AL_ROLLOFF_FACTOR, 0);
+    if (const ALenum error = al::alGetError(); error != AL_NO_ERROR)
         log::Error("audio: setting up a sound source failed: {}", AlErrorText(error));
     mixer_->allSources.push_back(source);
     return source;

@@ -36,6 +36,7 @@ class AudioSystem final : public WorldSystem {
     // True while a mixer runs or is waiting for the first sound; false when sources keep their
     // state silently.
     bool mixing() const;
+    // Mixing into memory: the loopback output, unless opening it on the first sound failed.
     bool isLoopback() const;
     // The mixer has been opened (by the first sound played).
     bool mixerOpen() const { return mixer_ != nullptr; }

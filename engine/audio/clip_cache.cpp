@@ -1,6 +1,5 @@
 #include "engine/audio/clip_cache.hpp"
 
-#include <AL/al.h>
 #include <sndfile.h>
 
 #include <fcntl.h>
@@ -18,6 +17,7 @@
 #include "engine/core/paths.hpp"
 
 namespace engine::audio {
+
 namespace {
 
 struct SndFileCloser {
@@ -50,10 +50,10 @@ std::shared_ptr<const ClipData> ClipCache::Get(const AudioClip& clip) {
 void ClipCache::Clear() {
     for (auto& [path, clip] : clips_)
         if (clip->buffer != 0) {
-            alDeleteBuffers(1, &clip->buffer);
+            al::alDeleteBuffers(1, &clip->buffer);
             clip->buffer = 0;
         }
-    if (const ALenum error = alGetError(); error != AL_NO_ERROR)
+    if (const ALenum error = al::alGetError(); error != AL_NO_ERROR)
         log::Error("audio: freeing clip buffers failed: {}", AlErrorText(error));
     clips_.clear();
 }
@@ -127,19 +127,19 @@ std::shared_ptr<ClipData> ClipCache::Load(const std::string& clipPath, const std
                          info.frames);
         data->samples = total;
 
-        alGetError();
+        al::alGetError();
         ALuint buffer = 0;
-        alGenBuffers(1, &buffer);
-        if (alGetError() != AL_NO_ERROR) {
+        al::alGenBuffers(1, &buffer);
+        if (al::alGetError() != AL_NO_ERROR) {
             log::Error("audio: no mixer buffer for sound clip {}", filePath);
             return data;
         }
         const ALenum format = info.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
-        alBufferData(buffer, format, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)),
+        al::alBufferData(buffer, format, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)),
                      info.samplerate);
-        if (const ALenum error = alGetError(); error != AL_NO_ERROR) {
+        if (const ALenum error = al::alGetError(); error != AL_NO_ERROR) {
             log::Error("audio: the mixer refused sound clip {}: {}", filePath, AlErrorText(error));
-            alDeleteBuffers(1, &buffer);
+            al::alDeleteBuffers(1, &buffer);
             return data;
         }
         data->buffer = buffer;

@@ -1,7 +1,5 @@
 #include "engine/audio/voice.hpp"
 
-#include <AL/al.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -9,10 +7,11 @@
 #include "engine/core/log.hpp"
 
 namespace engine::audio {
+
 namespace {
 
 bool AlFailed(const char* what, const ClipData* clip) {
-    const ALenum error = alGetError();
+    const ALenum error = al::alGetError();
     if (error == AL_NO_ERROR) return false;
     log::Error("audio: {} failed for {}: {}", what, clip ? clip->path : std::string("a source"),
                AlErrorText(error));
@@ -38,14 +37,14 @@ void Voice::Start(std::shared_ptr<const ClipData> clip, const VoiceParams& param
     if (offset >= clip_->length) offset = params.loop ? std::fmod(offset, clip_->length) : clip_->length;
 
     if (source_ != 0 && clip_->buffer != 0) {
-        alGetError();
-        alSourcei(source_, AL_BUFFER, static_cast<ALint>(clip_->buffer));
-        alSourcef(source_, AL_GAIN, params.gain);
-        alSourcef(source_, AL_PITCH, params.pitch);
-        alSourcei(source_, AL_LOOPING, params.loop ? AL_TRUE : AL_FALSE);
+        al::alGetError();
+        al::alSourcei(source_, AL_BUFFER, static_cast<ALint>(clip_->buffer));
+        al::alSourcef(source_, AL_GAIN, params.gain);
+        al::alSourcef(source_, AL_PITCH, params.pitch);
+        al::alSourcei(source_, AL_LOOPING, params.loop ? AL_TRUE : AL_FALSE);
         // Set before play, the offset is where the playback begins.
-        if (offset > 0) alSourcei(source_, AL_SAMPLE_OFFSET, ToFrames(offset, *clip_));
-        alSourcePlay(source_);
+        if (offset > 0) al::alSourcei(source_, AL_SAMPLE_OFFSET, ToFrames(offset, *clip_));
+        al::alSourcePlay(source_);
         // A source the mixer refuses still keeps time, silently, so the game sees the same states.
         mixing_ = !AlFailed("starting a sound", clip_.get());
     }
@@ -60,7 +59,7 @@ void Voice::Pause(double now) {
         return;
     }
     if (mixing_) {
-        alSourcePause(source_);
+        al::alSourcePause(source_);
         AlFailed("pausing a sound", clip_.get());
     } else {
         anchorOffset_ = SilentPosition(now);
@@ -72,7 +71,7 @@ void Voice::Pause(double now) {
 void Voice::Resume(double now) {
     if (state_ != VoiceState::Paused) return;
     if (mixing_) {
-        alSourcePlay(source_);
+        al::alSourcePlay(source_);
         AlFailed("resuming a sound", clip_.get());
     }
     anchorTime_ = now;
@@ -81,7 +80,7 @@ void Voice::Resume(double now) {
 
 void Voice::Stop() {
     if (state_ != VoiceState::Stopped && mixing_) {
-        alSourceStop(source_);
+        al::alSourceStop(source_);
         AlFailed("stopping a sound", clip_.get());
     }
     state_ = VoiceState::Stopped;
@@ -99,9 +98,9 @@ void Voice::Apply(const VoiceParams& params, double now) {
     const bool pushLoop = params.loop != params_.loop;
     params_ = params;
     if (!mixing_) return;
-    if (pushGain) alSourcef(source_, AL_GAIN, params.gain);
-    if (pushPitch) alSourcef(source_, AL_PITCH, params.pitch);
-    if (pushLoop) alSourcei(source_, AL_LOOPING, params.loop ? AL_TRUE : AL_FALSE);
+    if (pushGain) al::alSourcef(source_, AL_GAIN, params.gain);
+    if (pushPitch) al::alSourcef(source_, AL_PITCH, params.pitch);
+    if (pushLoop) al::alSourcei(source_, AL_LOOPING, params.loop ? AL_TRUE : AL_FALSE);
     AlFailed("changing a sound", clip_.get());
 }
 
@@ -109,7 +108,7 @@ void Voice::Seek(double seconds, double now) {
     if (State(now) == VoiceState::Stopped || !clip_) return;
     seconds = std::clamp(seconds, 0.0, clip_->length);
     if (mixing_) {
-        alSourcei(source_, AL_SAMPLE_OFFSET, ToFrames(seconds, *clip_));
+        al::alSourcei(source_, AL_SAMPLE_OFFSET, ToFrames(seconds, *clip_));
         AlFailed("seeking a sound", clip_.get());
     } else {
         anchorOffset_ = seconds;
@@ -121,7 +120,7 @@ void Voice::Release() {
     Stop();
     if (source_ != 0) {
         // A source that still holds a buffer would keep the buffer from being freed.
-        alSourcei(source_, AL_BUFFER, 0);
+        al::alSourcei(source_, AL_BUFFER, 0);
         AlFailed("releasing a sound source", clip_.get());
     }
     source_ = 0;
@@ -140,7 +139,7 @@ VoiceState Voice::State(double now) const {
     if (state_ != VoiceState::Playing) return state_;
     if (mixing_) {
         ALint state = AL_STOPPED;
-        alGetSourcei(source_, AL_SOURCE_STATE, &state);
+        al::alGetSourcei(source_, AL_SOURCE_STATE, &state);
         if (state == AL_PLAYING) return VoiceState::Playing;
         if (state == AL_PAUSED) return VoiceState::Paused;
         return VoiceState::Stopped;
@@ -153,7 +152,7 @@ double Voice::Time(double now) const {
     if (State(now) == VoiceState::Stopped) return 0;
     if (mixing_) {
         ALint frames = 0;
-        alGetSourcei(source_, AL_SAMPLE_OFFSET, &frames);
+        al::alGetSourcei(source_, AL_SAMPLE_OFFSET, &frames);
         return static_cast<double>(frames) / clip_->sampleRate;
     }
     const double position = SilentPosition(now);

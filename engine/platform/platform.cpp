@@ -1,7 +1,6 @@
 #include "engine/platform/platform.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/paths.hpp"
 #include "engine/platform/draw_list.hpp"
+#include "engine/platform/image_library.hpp"
 #include "engine/platform/raster_pack.hpp"
 #include "engine/platform/system.hpp"
 #include "engine/platform/window_placement.hpp"
@@ -71,7 +71,9 @@ Platform::Platform(World& world, PlatformOptions options) : world_(world), optio
         log::Error("SDL video could not start: {}", SDL_GetError());
     }
     if (TTF_Init() != 0) log::Error("SDL_ttf could not start: {}", TTF_GetError());
-    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) log::Error("SDL_image has no PNG: {}", IMG_GetError());
+    // Before the frame and its pictures are made: fontconfig's configuration and font caches are
+    // read and let go again while little else is held.
+    FontFileLists fontFiles = FontFiles(TextCache::kFontFamily);
 
     bool openFullScreen = false;
     if (!headless && videoReady_) {
@@ -106,6 +108,7 @@ Platform::Platform(World& world, PlatformOptions options) : world_(world), optio
     else if (shipped)
         textures_->SetRasterFolder("", std::move(shipped));
     texts_ = std::make_unique<TextCache>(renderer_);
+    texts_->UseFontFiles(std::move(fontFiles));
     orientationToken_ = world_.screen().orientationChanged.Subscribe(
         [this](ScreenOrientation o) { OnOrientationChanged(o); });
     if (window_ && remembersPlacement_) {
@@ -186,7 +189,6 @@ Platform::~Platform() {
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
     TTF_Quit();
-    IMG_Quit();
     if (videoReady_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -235,14 +237,14 @@ void Platform::SetWindowIcon() {
     SDL_Surface* icon = nullptr;
     if (file.ends_with(".svg")) {
         if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
-            icon = IMG_LoadSizedSVG_RW(rw, 128, 128);
+            icon = image::LoadSizedSvg(rw, 128, 128);
             SDL_RWclose(rw);
         }
     } else {
-        icon = IMG_Load(file.c_str());
+        icon = image::Load(file.c_str());
     }
     if (!icon) {
-        log::Warning("window icon {} could not be read: {}", file, IMG_GetError());
+        log::Warning("window icon {} could not be read: {}", file, SDL_GetError());
         return;
     }
     SDL_SetWindowIcon(window_, icon);
@@ -698,8 +700,8 @@ bool Platform::Screenshot(const std::string& path) {
         log::Error("screenshot {}: {}", path, SDL_GetError());
         return false;
     }
-    const bool saved = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!saved) log::Error("screenshot {} could not be written: {}", path, IMG_GetError());
+    const bool saved = image::SavePng(s, path.c_str()) == 0;
+    if (!saved) log::Error("screenshot {} could not be written: {}", path, SDL_GetError());
     SDL_FreeSurface(s);
     return saved;
 }

@@ -1,7 +1,6 @@
 #include "engine/platform/svg_rasteriser.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/thread.hpp"
+#include "engine/platform/image_library.hpp"
 #include "engine/platform/textures.hpp"
 
 namespace engine::platform {
@@ -38,9 +38,9 @@ SDL_Surface* RasteriseSvg(const std::string& document, int width, int height, co
         why = SDL_GetError();
         return nullptr;
     }
-    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);
+    SDL_Surface* surface = image::LoadSizedSvg(rw, width, height);
     SDL_RWclose(rw);
-    if (!surface) why = IMG_GetError();
+    if (!surface) why = SDL_GetError();
     return surface;
 }
 

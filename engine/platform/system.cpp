@@ -1,11 +1,13 @@
 #include "engine/platform/system.hpp"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -14,6 +16,10 @@
 #include <vector>
 
 #include "engine/core/log.hpp"
+
+#ifndef ZB_FONTCONFIG_LIBRARY
+#define ZB_FONTCONFIG_LIBRARY "libfontconfig.so.1"
+#endif
 
 namespace engine::platform {
 
@@ -91,33 +97,114 @@ struct FontMatch {
     std::string family;
 };
 
-// What fontconfig matches to the family and weight; empty when it has nothing at all. A config
-// of its own, freed after, so nothing of fontconfig stays behind for the rest of the run.
-FontMatch MatchFont(const std::string& family, bool bold) {
-    FontMatch found;
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    FcPattern* pattern = config ? FcPatternCreate() : nullptr;
-    if (!pattern) {
-        if (config) FcConfigDestroy(config);
+// fontconfig, opened for one look-up and closed again: it is needed only before the first text,
+// and its library stays out of the memory of the rest of the run.
+class FontconfigLibrary {
+public:
+    FontconfigLibrary() {
+        // Another library of the process (a window decoration's toolkit) may hold fontconfig
+        // already, its state in use: that is then left as it is.
+        handle_ = ::dlopen(ZB_FONTCONFIG_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+        ours_ = handle_ == nullptr;
+        if (ours_) handle_ = ::dlopen(ZB_FONTCONFIG_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (!handle_) {
+            const char* why = ::dlerror();
+            why_ = why ? why : "not found";
+            return;
+        }
+#define ZB_FC_RESOLVE(name) Resolve(name, #name);
+        ZB_FC_RESOLVE(FcInitLoadConfigAndFonts)
+        ZB_FC_RESOLVE(FcConfigDestroy)
+        ZB_FC_RESOLVE(FcPatternCreate)
+        ZB_FC_RESOLVE(FcPatternDestroy)
+        ZB_FC_RESOLVE(FcPatternAddString)
+        ZB_FC_RESOLVE(FcPatternAddInteger)
+        ZB_FC_RESOLVE(FcPatternAddBool)
+        ZB_FC_RESOLVE(FcPatternGetString)
+        ZB_FC_RESOLVE(FcConfigSubstitute)
+        ZB_FC_RESOLVE(FcDefaultSubstitute)
+        ZB_FC_RESOLVE(FcFontMatch)
+        ZB_FC_RESOLVE(FcFini)
+#undef ZB_FC_RESOLVE
+    }
+    ~FontconfigLibrary() {
+        if (handle_) ::dlclose(handle_);
+    }
+    FontconfigLibrary(const FontconfigLibrary&) = delete;
+    FontconfigLibrary& operator=(const FontconfigLibrary&) = delete;
+
+    bool ok() const { return handle_ && why_.empty(); }
+    const std::string& why() const { return why_; }
+    // What fontconfig keeps for itself (its default languages, caches, type tables) goes with
+    // the library, when this opened it: nothing may point into it once it is closed.
+    void Finish() const {
+        if (ours_) FcFini();
+    }
+
+    decltype(&::FcInitLoadConfigAndFonts) FcInitLoadConfigAndFonts = nullptr;
+    decltype(&::FcConfigDestroy) FcConfigDestroy = nullptr;
+    decltype(&::FcPatternCreate) FcPatternCreate = nullptr;
+    decltype(&::FcPatternDestroy) FcPatternDestroy = nullptr;
+    decltype(&::FcPatternAddString) FcPatternAddString = nullptr;
+    decltype(&::FcPatternAddInteger) FcPatternAddInteger = nullptr;
+    decltype(&::FcPatternAddBool) FcPatternAddBool = nullptr;
+    decltype(&::FcPatternGetString) FcPatternGetString = nullptr;
+    decltype(&::FcConfigSubstitute) FcConfigSubstitute = nullptr;
+    decltype(&::FcDefaultSubstitute) FcDefaultSubstitute = nullptr;
+    decltype(&::FcFontMatch) FcFontMatch = nullptr;
+    decltype(&::FcFini) FcFini = nullptr;
+
+private:
+    template <typename F>
+    void Resolve(F& to, const char* name) {
+        to = reinterpret_cast<F>(::dlsym(handle_, name));
+        if (!to && why_.empty()) why_ = std::string(name) + " is missing from " + ZB_FONTCONFIG_LIBRARY;
+    }
+
+    void* handle_ = nullptr;
+    bool ours_ = false;  // opened here, not already held by the process
+    std::string why_;
+};
+
+// What fontconfig matches to the family at each weight (regular, bold); empty where it has
+// nothing at all (logged when fontconfig cannot be opened). One config for both, freed after, so
+// nothing of fontconfig stays behind for the rest of the run: loading one reads every
+// configuration file and font cache there is.
+std::array<FontMatch, 2> MatchFont(const std::string& family) {
+    std::array<FontMatch, 2> found;
+    const FontconfigLibrary fc;
+    if (!fc.ok()) {
+        log::Warning("fontconfig could not be opened ({}); the font is looked for where Debian puts it", fc.why());
         return found;
     }
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
-        FcChar8* file = nullptr;
-        FcChar8* name = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-            found.file = reinterpret_cast<const char*>(file);
-        if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch && name)
-            found.family = reinterpret_cast<const char*>(name);
-        FcPatternDestroy(match);
+    FcConfig* config = fc.FcInitLoadConfigAndFonts();
+    if (!config) {
+        fc.Finish();
+        return found;
     }
-    FcPatternDestroy(pattern);
-    FcConfigDestroy(config);
+    for (const bool bold : {false, true}) {
+        FcPattern* pattern = fc.FcPatternCreate();
+        if (!pattern) break;
+        fc.FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+        fc.FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        fc.FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+        fc.FcConfigSubstitute(config, pattern, FcMatchPattern);
+        fc.FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        if (FcPattern* match = fc.FcFontMatch(config, pattern, &result)) {
+            FcChar8* file = nullptr;
+            FcChar8* name = nullptr;
+            FontMatch& to = found[bold ? 1 : 0];
+            if (fc.FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+                to.file = reinterpret_cast<const char*>(file);
+            if (fc.FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch && name)
+                to.family = reinterpret_cast<const char*>(name);
+            fc.FcPatternDestroy(match);
+        }
+        fc.FcPatternDestroy(pattern);
+    }
+    fc.FcConfigDestroy(config);
+    fc.Finish();
     return found;
 }
 
@@ -130,19 +217,25 @@ volatile std::sig_atomic_t comeForwardRequested = 0;
 void NoteComeForward(int) { comeForwardRequested = 1; }
 }  // namespace
 
-std::vector<std::string> FontFiles(const std::string& family, bool bold) {
-    std::vector<std::string> files;
-    const FontMatch match = MatchFont(family, bold);
-    const bool same = !match.file.empty() && SDL_strcasecmp(match.family.c_str(), family.c_str()) == 0;
-    if (same) files.push_back(match.file);
-    // Where Debian puts the app's own face, for a system whose fontconfig cannot say.
-    const std::string stem = "DejaVuSans" + std::string(bold ? "-Bold" : "") + ".ttf";
-    if (family == "DejaVu Sans") {
-        files.push_back("/usr/share/fonts/truetype/dejavu/" + stem);
-        files.push_back(paths::Join(paths::AssetsFolder(), "fonts/" + stem));
+const char* FontconfigLibraryName() { return ZB_FONTCONFIG_LIBRARY; }
+
+FontFileLists FontFiles(const std::string& family) {
+    FontFileLists lists;
+    const std::array<FontMatch, 2> matches = MatchFont(family);
+    for (const bool bold : {false, true}) {
+        const FontMatch& match = matches[bold ? 1 : 0];
+        std::vector<std::string>& files = bold ? lists.bold : lists.regular;
+        const bool same = !match.file.empty() && SDL_strcasecmp(match.family.c_str(), family.c_str()) == 0;
+        if (same) files.push_back(match.file);
+        // Where Debian puts the app's own face, for a system whose fontconfig cannot say.
+        const std::string stem = "DejaVuSans" + std::string(bold ? "-Bold" : "") + ".ttf";
+        if (family == "DejaVu Sans") {
+            files.push_back("/usr/share/fonts/truetype/dejavu/" + stem);
+            files.push_back(paths::Join(paths::AssetsFolder(), "fonts/" + stem));
+        }
+        if (!same && !match.file.empty()) files.push_back(match.file);
     }
-    if (!same && !match.file.empty()) files.push_back(match.file);
-    return files;
+    return lists;
 }
 
 void CatchTerminationSignals() {

@@ -31,7 +31,15 @@ std::string PrivateFolderIn(const std::string& temporary);
 // The font files to try for the app's typeface, best first: the one fontconfig finds for the
 // family, the path Debian installs it at, the copy in the assets folder, and last whatever
 // fontconfig offers in its place (so text still shows, in another face).
-std::vector<std::string> FontFiles(const std::string& family, bool bold);
+// Both weights come from one look-up: fontconfig reads all it knows each time it is asked.
+struct FontFileLists {
+    std::vector<std::string> regular, bold;
+};
+// fontconfig is opened for the look-up and closed after, its own state finished with it unless
+// something else in the process held the library already.
+FontFileLists FontFiles(const std::string& family);
+// The file fontconfig is opened from.
+const char* FontconfigLibraryName();
 
 // SIGTERM, SIGINT and SIGHUP (a logout, Ctrl+C, a closed terminal) only note the signal; the
 // frame loop reads it, saves and ends. Call before SDL starts, so SDL leaves them to us.

@@ -1,7 +1,6 @@
 #include "engine/platform/textures.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/atomic_file.hpp"
+#include "engine/platform/image_library.hpp"
 #include "engine/platform/system.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/paths.hpp"
@@ -358,8 +358,8 @@ Texture TextureCache::Load(const Key& key) {
             fresh = surface != nullptr;
         }
     } else {
-        surface = IMG_Load(file.c_str());
-        if (!surface) why = IMG_GetError();
+        surface = image::Load(file.c_str());
+        if (!surface) why = SDL_GetError();
     }
     if (!surface) {
         log::Error("picture {} could not be read: {}", path, why);
@@ -515,28 +515,36 @@ void TextureCache::SetRenderer(SDL_Renderer* renderer) {
 
 TextCache::~TextCache() {
     Clear();
-    for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+    for (OpenFace& f : fonts_)
+        if (f.font) TTF_CloseFont(f.font);
 }
 
 const std::vector<std::string>& TextCache::FontFilesFor(bool bold) {
-    auto& files = fontFiles_[bold ? 1 : 0];
-    if (!files) files = FontFiles(kFontFamily, bold);
-    return *files;
+    if (!fontFiles_) fontFiles_ = FontFiles(kFontFamily);
+    return bold ? fontFiles_->bold : fontFiles_->regular;
 }
 
 TTF_Font* TextCache::Font(bool bold, int pixelSize) {
-    const auto key = std::make_pair(bold, pixelSize);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* f = nullptr;
-    for (const std::string& file : FontFilesFor(bold))
-        if ((f = TTF_OpenFont(file.c_str(), pixelSize))) break;
-    if (!f) {
-        if (!fontErrorLogged_) log::Error("no font to draw text with: {}", TTF_GetError());
-        fontErrorLogged_ = true;
-        return nullptr;
+    OpenFace& face = fonts_[bold ? 1 : 0];
+    if (!face.font) {
+        for (const std::string& file : FontFilesFor(bold))
+            if ((face.font = TTF_OpenFont(file.c_str(), pixelSize))) break;
+        if (!face.font) {
+            if (!fontErrorLogged_) log::Error("no font to draw text with: {}", TTF_GetError());
+            fontErrorLogged_ = true;
+            return nullptr;
+        }
+        face.pixelSize = pixelSize;
+    } else if (face.pixelSize != pixelSize) {
+        // Sizing an open face is what opening it at that size does, glyph cache and all.
+        if (TTF_SetFontSize(face.font, pixelSize) != 0) {
+            log::Error("text at {} pixels could not be sized: {}", pixelSize, TTF_GetError());
+            face.pixelSize = 0;
+            return nullptr;
+        }
+        face.pixelSize = pixelSize;
     }
-    fonts_[key] = f;
-    return f;
+    return face.font;
 }
 
 std::string TextCache::KeyOf(const TextStyle& s) {

@@ -13,6 +13,7 @@
 #include "engine/platform/raster_cache.hpp"
 #include "engine/platform/raster_pack.hpp"
 #include "engine/platform/svg_rasteriser.hpp"
+#include "engine/platform/system.hpp"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -221,6 +222,8 @@ public:
 
     // The app's typeface.
     static constexpr const char* kFontFamily = "DejaVu Sans";
+    // The files to try for each weight, looked up by the caller (else on the first text).
+    void UseFontFiles(FontFileLists files) { fontFiles_ = std::move(files); }
 
 private:
     // The files to try for a weight, found once.
@@ -241,8 +244,14 @@ private:
 
     SDL_Renderer* renderer_;
     std::unordered_map<std::string, Entry> entries_;
-    std::map<std::pair<bool, int>, TTF_Font*> fonts_;
-    std::optional<std::vector<std::string>> fontFiles_[2];  // regular, bold
+    // One face a weight, set to the size each text asks for: a face opened at every size would
+    // hold its own copy of the font's tables.
+    struct OpenFace {
+        TTF_Font* font = nullptr;
+        int pixelSize = 0;
+    };
+    OpenFace fonts_[2];  // regular, bold
+    std::optional<FontFileLists> fontFiles_;
     std::int64_t frame_ = 0;
     int rasterised_ = 0;
     bool fontErrorLogged_ = false;

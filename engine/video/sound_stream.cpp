@@ -1,7 +1,5 @@
 #include "engine/video/sound_stream.hpp"
 
-#include <AL/al.h>
-
 #include <algorithm>
 
 #include "engine/audio/al_error.hpp"
@@ -19,21 +17,21 @@ SoundStream::SoundStream(audio::AudioSystem* system) : system_(system) {
 SoundStream::~SoundStream() {
     if (!source_) return;
     system_->MakeCurrent();
-    alSourceStop(source_);
+    audio::al::alSourceStop(source_);
     // The source goes back to the pool clean: no buffers, so the next user may attach its own.
-    alSourcei(source_, AL_BUFFER, 0);
-    if (!allBuffers_.empty()) alDeleteBuffers(static_cast<ALsizei>(allBuffers_.size()), allBuffers_.data());
-    alSourcef(source_, AL_GAIN, 1);
-    alGetError();
+    audio::al::alSourcei(source_, AL_BUFFER, 0);
+    if (!allBuffers_.empty()) audio::al::alDeleteBuffers(static_cast<ALsizei>(allBuffers_.size()), allBuffers_.data());
+    audio::al::alSourcef(source_, AL_GAIN, 1);
+    audio::al::alGetError();
     system_->ReleaseSource(source_);
 }
 
 void SoundStream::Recycle() {
     ALint processed = 0;
-    alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
+    audio::al::alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
     while (processed-- > 0) {
         ALuint buffer = 0;
-        alSourceUnqueueBuffers(source_, 1, &buffer);
+        audio::al::alSourceUnqueueBuffers(source_, 1, &buffer);
         freeBuffers_.push_back(buffer);
         --queued_;
     }
@@ -55,18 +53,18 @@ void SoundStream::Queue(const std::vector<std::int16_t>& samples) {
         buffer = freeBuffers_.back();
         freeBuffers_.pop_back();
     } else {
-        alGetError();
-        alGenBuffers(1, &buffer);
-        if (const ALenum error = alGetError(); error != AL_NO_ERROR) {
+        audio::al::alGetError();
+        audio::al::alGenBuffers(1, &buffer);
+        if (const ALenum error = audio::al::alGetError(); error != AL_NO_ERROR) {
             log::Error("video: no sound buffer left: {}", audio::AlErrorText(error));
             return;
         }
         allBuffers_.push_back(buffer);
     }
-    alBufferData(buffer, AL_FORMAT_STEREO16, samples.data(),
+    audio::al::alBufferData(buffer, AL_FORMAT_STEREO16, samples.data(),
                  static_cast<ALsizei>(samples.size() * sizeof(std::int16_t)), VideoDecoder::kAudioRate);
-    alSourceQueueBuffers(source_, 1, &buffer);
-    if (const ALenum error = alGetError(); error != AL_NO_ERROR) {
+    audio::al::alSourceQueueBuffers(source_, 1, &buffer);
+    if (const ALenum error = audio::al::alGetError(); error != AL_NO_ERROR) {
         log::Error("video: queuing sound failed: {}", audio::AlErrorText(error));
         freeBuffers_.push_back(buffer);
         return;
@@ -78,26 +76,26 @@ void SoundStream::Play() {
     if (!source_) return;
     system_->MakeCurrent();
     ALint state = 0;
-    alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    audio::al::alGetSourcei(source_, AL_SOURCE_STATE, &state);
     // A stream that ran dry stops by itself; it starts again with what is queued now.
-    if (state != AL_PLAYING && queued_ > 0) alSourcePlay(source_);
+    if (state != AL_PLAYING && queued_ > 0) audio::al::alSourcePlay(source_);
 }
 
 void SoundStream::Pause() {
     if (!source_) return;
     system_->MakeCurrent();
     ALint state = 0;
-    alGetSourcei(source_, AL_SOURCE_STATE, &state);
-    if (state == AL_PLAYING) alSourcePause(source_);
+    audio::al::alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    if (state == AL_PLAYING) audio::al::alSourcePause(source_);
 }
 
 void SoundStream::Flush() {
     if (!source_) return;
     system_->MakeCurrent();
     // Stopping marks every queued buffer processed, so all of them come back.
-    alSourceStop(source_);
+    audio::al::alSourceStop(source_);
     Recycle();
-    alSourceRewind(source_);
+    audio::al::alSourceRewind(source_);
     queued_ = 0;
 }
 
@@ -105,7 +103,7 @@ void SoundStream::SetVolume(float volume) {
     volume = std::clamp(volume, 0.0f, 1.0f);
     if (!source_ || volume == volume_) return;
     system_->MakeCurrent();
-    alSourcef(source_, AL_GAIN, volume);
+    audio::al::alSourcef(source_, AL_GAIN, volume);
     volume_ = volume;
 }
 

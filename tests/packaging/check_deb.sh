@@ -30,9 +30,10 @@ done
 extra=$(cd "$root/usr/share/zumbalo" && find . -name 'make_*' -o -name scripts -o -name 'Showcase.json' -o -name 'Example.json')
 [ -z "$extra" ] || fail "the package carries what the app never loads: $extra"
 grep -q '"Showcase"' "$root/usr/share/zumbalo/scenes/build.json" && fail "the build list names the showcase scenes"
-# The library dependencies come from the binary, not from a hand-written list.
+# The library dependencies come from the binary, not from a hand-written list; SDL_image, which
+# the app opens on first use, from its library's package.
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libsdl2-2.0-0 libopenal1 libavcodec fonts-dejavu-core; do
+for lib in libsdl2-2.0-0 libsdl2-image-2.0-0 libopenal1 libavcodec fonts-dejavu-core; do
   [[ $depends == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
 done
 

@@ -1,3 +1,4 @@
+#include "engine/audio/openal.hpp"
 #include "engine/meta/registry.hpp"
 #include "tests/engine/audio/audio_fixture.hpp"
 
@@ -361,6 +362,30 @@ TEST_F(LoopbackTest, TheMixerOpensWithTheFirstSound) {
     speaker->Play();
     const auto reference = loud.Render(static_cast<int>(0.6 * AudioSystem::kLoopbackRate));
     EXPECT_NEAR(Rms(out, 0, Frames(0.1), Frames(0.3)), Rms(reference, 0, Frames(0.1), Frames(0.3)) * 0.5, 0.02);
+}
+
+TEST_F(AudioTest, OpenAlIsOpenedByTheFirstSoundAndNotBefore) {
+    if (al::Opened()) GTEST_SKIP() << "OpenAL was opened by an earlier test of this process";
+    World world;
+    auto& audio = world.AddSystem<AudioSystem>(AudioOutput::Loopback);
+    world.CreateScene("Test");
+    auto* source = world.CreateObject("Speaker")->AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    source->clip = AudioClip{"tone.wav"};
+    // What a frame of the app asks before anything plays: the library is not opened for it.
+    world.Tick(1.0 / 60);
+    EXPECT_TRUE(audio.isLoopback());
+    EXPECT_TRUE(audio.mixing());
+    const std::vector<float> silence = audio.Render(480);
+    EXPECT_EQ(silence.size(), 960u);
+    EXPECT_EQ(Rms(silence), 0);
+    EXPECT_FALSE(al::Opened());
+
+    source->Play();
+    world.Tick(1.0 / 60);
+    EXPECT_TRUE(al::Opened());
+    EXPECT_TRUE(audio.mixerOpen());
+    EXPECT_GT(Rms(audio.Render(AudioSystem::kLoopbackRate / 5)), 0.05);
 }
 
 }  // namespace

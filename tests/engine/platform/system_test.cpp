@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <fontconfig/fontconfig.h>
+
 #include <csignal>
 #include <filesystem>
 
@@ -9,21 +12,49 @@ namespace engine::platform {
 namespace {
 
 TEST(FontFiles, TheAppsFaceComesFirstAndAStandInLast) {
+    const FontFileLists lists = FontFiles("DejaVu Sans");
     struct Case {
-        bool bold;
+        const std::vector<std::string>& files;
         const char* file;
     };
-    for (const Case c : {Case{false, "DejaVuSans.ttf"}, Case{true, "DejaVuSans-Bold.ttf"}}) {
-        const auto files = FontFiles("DejaVu Sans", c.bold);
-        ASSERT_FALSE(files.empty());
+    for (const Case c : {Case{lists.regular, "DejaVuSans.ttf"}, Case{lists.bold, "DejaVuSans-Bold.ttf"}}) {
+        ASSERT_FALSE(c.files.empty());
         // fonts-dejavu-core is installed here: found through fontconfig, whatever the path.
-        EXPECT_EQ(std::filesystem::path(files.front()).filename(), c.file);
-        EXPECT_TRUE(std::filesystem::exists(files.front())) << files.front();
+        EXPECT_EQ(std::filesystem::path(c.files.front()).filename(), c.file);
+        EXPECT_TRUE(std::filesystem::exists(c.files.front())) << c.files.front();
     }
     // A face the system lacks: only what fontconfig offers instead, so text still shows.
-    const auto stand = FontFiles("No Such Face Zumbalo", false);
-    ASSERT_EQ(stand.size(), 1u);
-    EXPECT_TRUE(std::filesystem::exists(stand.front())) << stand.front();
+    const FontFileLists stand = FontFiles("No Such Face Zumbalo");
+    for (const auto* files : {&stand.regular, &stand.bold}) {
+        ASSERT_EQ(files->size(), 1u);
+        EXPECT_TRUE(std::filesystem::exists(files->front())) << files->front();
+    }
+}
+
+TEST(FontFiles, FontconfigIsClosedAfterOrLeftAsSomeoneElseHeldIt) {
+    if (::dlopen(FontconfigLibraryName(), RTLD_NOW | RTLD_NOLOAD))
+        GTEST_SKIP() << "fontconfig is held by this process already";
+    ASSERT_FALSE(FontFiles("DejaVu Sans").bold.empty());
+    EXPECT_EQ(::dlopen(FontconfigLibraryName(), RTLD_NOW | RTLD_NOLOAD), nullptr) << "left open";
+
+    // Another user of the library, its default configuration in use, keeps it working.
+    void* held = ::dlopen(FontconfigLibraryName(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(held, nullptr);
+    auto init = reinterpret_cast<decltype(&FcInit)>(::dlsym(held, "FcInit"));
+    auto current = reinterpret_cast<decltype(&FcConfigGetCurrent)>(::dlsym(held, "FcConfigGetCurrent"));
+    auto fonts = reinterpret_cast<decltype(&FcConfigGetFonts)>(::dlsym(held, "FcConfigGetFonts"));
+    auto fini = reinterpret_cast<decltype(&FcFini)>(::dlsym(held, "FcFini"));
+    ASSERT_TRUE(init && current && fonts && fini);
+    ASSERT_TRUE(init());
+    FcConfig* config = current();
+    ASSERT_NE(config, nullptr);
+    ASSERT_FALSE(FontFiles("DejaVu Sans").regular.empty());
+    EXPECT_EQ(current(), config);
+    FcFontSet* set = fonts(config, FcSetSystem);
+    ASSERT_NE(set, nullptr);
+    EXPECT_GT(set->nfont, 0);
+    fini();
+    ::dlclose(held);
 }
 
 TEST(TerminationSignals, AreNotedForTheLoopAndDoNotEndTheProcess) {

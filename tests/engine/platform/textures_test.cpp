@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/paths.hpp"
 #include "engine/core/world.hpp"
+#include "engine/platform/image_library.hpp"
 #include "engine/platform/platform.hpp"
 
 using namespace engine;
@@ -519,4 +521,97 @@ TEST_F(RasterCacheTest, APartIsKeptApartFromTheWholePicture) {
             EXPECT_EQ(cache.rasterCount() - before, ask.fresh ? 1 : 0);
         }
     }
+}
+
+TEST_F(RasterCacheTest, AWarmStartOpensSdlImageOnlyForAPictureNotInTheCache) {
+    if (image::Opened()) GTEST_SKIP() << "SDL_image was opened by an earlier test of this process";
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    paths::SetAssetsFolder(ZB_TEST_ASSETS);
+    // The star as an earlier run left it in the cache, made here without SDL_image.
+    const std::string star = paths::Join(ZB_TEST_ASSETS, "test/star.svg");
+    const auto svg = ReadFile(star);
+    ASSERT_TRUE(svg);
+    SDL_Surface* stored = SDL_CreateRGBSurfaceWithFormat(0, 80, 80, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(stored, nullptr, SDL_MapRGBA(stored->format, 10, 200, 30, 255));
+    ASSERT_TRUE(RasterCache(folder).Store(star, *svg, 80, 80, stored));
+    SDL_FreeSurface(stored);
+
+    World world;
+    world.CreateScene("Test");
+    PlatformOptions o;
+    o.width = 108;
+    o.height = 192;
+    Platform& p = world.AddSystem<Platform>(world, o);
+    p.textures().SetRasterFolder(folder);
+    const Texture* cached = p.textures().Get("test/star.svg", 80, 80);
+    TextStyle style;
+    style.text = "Juegos";
+    style.pixelSize = 30;
+    ASSERT_NE(p.texts().Get(style), nullptr);
+    p.RenderFrame();
+    ASSERT_TRUE(cached && !cached->placeholder);
+    EXPECT_EQ(p.textures().rasterCount(), 0);
+    EXPECT_FALSE(image::Opened());
+
+    const Texture* png = p.textures().Get("test/checker.png");
+    ASSERT_TRUE(png);
+    EXPECT_FALSE(png->placeholder);
+    EXPECT_GT(png->width, 0);
+    EXPECT_TRUE(image::Opened());
+}
+
+namespace {
+
+// The texture's pixels, copied through a target of its size: the software renderer's static
+// textures cannot be locked.
+std::vector<Uint32> PixelsOf(SDL_Renderer* renderer, const Texture& t) {
+    std::vector<Uint32> pixels(static_cast<std::size_t>(t.width) * t.height);
+    SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, t.width, t.height);
+    SDL_SetTextureBlendMode(t.handle, SDL_BLENDMODE_NONE);
+    const bool ok = target && SDL_SetRenderTarget(renderer, target) == 0 &&
+                    SDL_RenderCopy(renderer, t.handle, nullptr, nullptr) == 0 &&
+                    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), t.width * 4) == 0;
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_SetTextureBlendMode(t.handle, SDL_BLENDMODE_BLEND);
+    if (target) SDL_DestroyTexture(target);
+    if (!ok) pixels.clear();
+    return pixels;
+}
+
+}  // namespace
+
+TEST(TextFaces, EverySizeDrawsAsAFaceOpenedAtThatSize) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(TTF_Init(), 0);
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(frame);
+    ASSERT_NE(renderer, nullptr);
+    {
+        // One cache takes its face of each weight through the sizes in turn, back to earlier ones.
+        TextCache shared(renderer);
+        struct Case {
+            int size;
+            bool bold;
+        };
+        const Case cases[] = {{20, false}, {74, false}, {20, true}, {12, false}, {74, true}, {20, false}, {140, true}};
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            TextStyle style;
+            // A text of its own each time, so the shared cache draws it instead of finding it.
+            style.text = "Mantén pulsado " + std::to_string(i);
+            style.pixelSize = cases[i].size;
+            style.bold = cases[i].bold;
+            TextCache alone(renderer);
+            const Texture* a = shared.Get(style);
+            const Texture* b = alone.Get(style);
+            ASSERT_TRUE(a && b) << i;
+            ASSERT_EQ(a->width, b->width) << i;
+            ASSERT_EQ(a->height, b->height) << i;
+            const auto pa = PixelsOf(renderer, *a), pb = PixelsOf(renderer, *b);
+            ASSERT_FALSE(pa.empty()) << i;
+            EXPECT_TRUE(pa == pb) << "case " << i << ": " << cases[i].size << (cases[i].bold ? " bold" : "");
+        }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(frame);
+    TTF_Quit();
 }

@@ -1,0 +1,43 @@
+# Libraries the app opens on first use (dlopen) instead of linking: the program names them by
+# their soname, and the package, whose Depends dpkg-shlibdeps reads from what the binaries link,
+# names their packages in ZB_OPENED_LATER_DEPENDS (cmake/install.cmake adds them).
+set(ZB_OPENED_LATER_DEPENDS "" CACHE INTERNAL "packages of the libraries opened on first use")
+set(ZB_OPENED_LATER_SEEN "" CACHE INTERNAL "")
+
+# zb_soname(VAR FILE FALLBACK): the soname FILE states, else FALLBACK.
+function(zb_soname var file fallback)
+  set(name "")
+  if(file AND CMAKE_OBJDUMP)
+    execute_process(COMMAND ${CMAKE_OBJDUMP} -p "${file}" OUTPUT_VARIABLE headers ERROR_QUIET)
+    if(headers MATCHES "SONAME +([^\n ]+)")
+      set(name ${CMAKE_MATCH_1})
+    endif()
+  endif()
+  if(NOT name)
+    set(name ${fallback})
+  endif()
+  set(${var} ${name} PARENT_SCOPE)
+endfunction()
+
+# zb_opened_later_package(FILE VERSION): the Debian package that holds FILE, at VERSION or later.
+function(zb_opened_later_package file version)
+  find_program(ZB_DPKG_QUERY dpkg-query)
+  get_filename_component(real "${file}" REALPATH)
+  if(NOT ZB_DPKG_QUERY OR NOT EXISTS "${real}")
+    return()
+  endif()
+  execute_process(COMMAND ${ZB_DPKG_QUERY} -S "${real}" OUTPUT_VARIABLE owner ERROR_QUIET)
+  if(NOT owner MATCHES "^([a-z0-9][a-z0-9.+-]+)[:,]")
+    return()
+  endif()
+  set(package ${CMAKE_MATCH_1})
+  if(package IN_LIST ZB_OPENED_LATER_SEEN)
+    return()
+  endif()
+  set(ZB_OPENED_LATER_SEEN ${ZB_OPENED_LATER_SEEN} ${package} CACHE INTERNAL "")
+  set(entry "${package} (>= ${version})")
+  if(ZB_OPENED_LATER_DEPENDS)
+    set(entry "${ZB_OPENED_LATER_DEPENDS}, ${entry}")
+  endif()
+  set(ZB_OPENED_LATER_DEPENDS "${entry}" CACHE INTERNAL "packages of the libraries opened on first use")
+endfunction()
