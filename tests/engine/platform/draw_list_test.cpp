@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/core/paths.hpp"
@@ -30,12 +31,16 @@ protected:
         o.width = 108;
         o.height = 192;
         platform = &world->AddSystem<Platform>(*world, o);
-        // One folder per test: the tests run side by side.
+        // One folder per test and process: the tests run side by side, other builds' too.
         const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        folder = (std::filesystem::temp_directory_path() / ("zb_draw_list_" + test)).string();
+        folder = (std::filesystem::temp_directory_path() /
+                  ("zb_draw_list_" + std::to_string(::getpid()) + "_" + test)).string();
         std::filesystem::remove_all(folder);
     }
-    void TearDown() override { world.reset(); }
+    void TearDown() override {
+        world.reset();
+        std::filesystem::remove_all(folder);
+    }
 
     // A fill, a picture turned, and a tinted part of it upright: the three calls the renderer
     // makes. The tint comes last, so the texture is still tinted when the list is written.

@@ -533,7 +533,7 @@ TEST_F(RasterCacheTest, AWarmStartOpensSdlImageOnlyForAPictureNotInTheCache) {
     ASSERT_TRUE(svg);
     SDL_Surface* stored = SDL_CreateRGBSurfaceWithFormat(0, 80, 80, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(stored, nullptr, SDL_MapRGBA(stored->format, 10, 200, 30, 255));
-    ASSERT_TRUE(RasterCache(folder).Store(star, *svg, 80, 80, stored));
+    ASSERT_TRUE(RasterCache(folder).Store("test/star.svg", *svg, 80, 80, stored));
     SDL_FreeSurface(stored);
 
     World world;
