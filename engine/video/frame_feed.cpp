@@ -17,7 +17,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How far the worker reads ahead: a few pictures (each a whole RGBA frame) and a little sound.
+// How far the worker reads ahead: a few pictures (each held in the decoder's buffers) and a
+// little sound.
 constexpr std::size_t kQueuedPictures = 4;
 constexpr double kQueuedSound = 0.5;
 constexpr double kSoundChunk = 0.05;
@@ -33,10 +34,10 @@ constexpr auto kWaitSlice = std::chrono::milliseconds(2);
 }  // namespace
 
 struct FrameFeed::Shared {
-    struct Picture {
+    struct Queued {
         std::uint64_t generation = 0;
         std::int64_t index = -1;
-        std::vector<std::uint8_t> picture;
+        Picture picture;
     };
     struct Chunk {
         std::uint64_t generation = 0;
@@ -59,8 +60,7 @@ struct FrameFeed::Shared {
     std::int64_t seekFrame = 0;
     std::uint64_t pictureAnswered = 0;  // the generation the worker has started on
     bool pictureEnded = false;
-    std::deque<Picture> pictures;
-    std::vector<std::vector<std::uint8_t>> spare;
+    std::deque<Queued> pictures;
 
     std::uint64_t soundGeneration = 0;
     bool soundSeek = false;
@@ -83,20 +83,13 @@ struct FrameFeed::Shared {
         ready.notify_all();
     }
     void PushPicture(std::uint64_t generation) {
-        Picture p;
+        Queued p;
         p.generation = generation;
         p.index = decoder->currentFrame();
-        if (!spare.empty()) {
-            p.picture = std::move(spare.back());
-            spare.pop_back();
-        }
-        decoder->SwapPicture(p.picture);
+        p.picture = decoder->picture();
         pictures.push_back(std::move(p));
     }
-    void DropPictures() {
-        for (auto& p : pictures) spare.push_back(std::move(p.picture));
-        pictures.clear();
-    }
+    void DropPictures() { pictures.clear(); }
     void DropSound() {
         sound.clear();
         soundQueued = 0;
@@ -187,7 +180,7 @@ FrameFeed::FrameFeed(std::unique_ptr<VideoDecoder> decoder, double readWait)
     decoder->SetReadWait(readWait, s.cancel);
     info_ = s.info = decoder->info();
     current_ = decoder->currentFrame();
-    decoder->SwapPicture(picture_);
+    picture_ = decoder->picture();
     s.pictureEnded = decoder->pictureEnded();
     s.soundEnded = decoder->audioEnded();
     audioTime_ = decoder->audioTime();
@@ -222,10 +215,9 @@ bool FrameFeed::TakeUpTo(std::int64_t frame) {
         for (;;) {
             if (s.pictureAnswered == s.pictureGeneration) {
                 while (current_ < frame && !s.pictures.empty()) {
-                    Shared::Picture& next = s.pictures.front();
+                    Shared::Queued& next = s.pictures.front();
                     // A picture that is not due yet waits, unless nothing has been shown at all.
                     if (next.index > frame && current_ >= 0) break;
-                    s.spare.push_back(std::move(picture_));
                     picture_ = std::move(next.picture);
                     current_ = next.index;
                     s.pictures.pop_front();
