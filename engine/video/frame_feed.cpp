@@ -75,12 +75,20 @@ struct FrameFeed::Shared {
     std::vector<log::HeldLines::Line> lines;
 
     void Run();
-    // After a step of the decoder, under the lock.
+    // After a step of the decoder, under the lock. The frame loop is told once the lock is
+    // let go: told under it, it would wake only to wait for the lock.
+    bool reported = false;
     void Report(log::HeldLines& held) {
         info = decoder->info();
         stalled = decoder->stalled();
         for (auto& line : held.Take()) lines.push_back(std::move(line));
-        ready.notify_all();
+        reported = true;
+    }
+    void Unlock(std::unique_lock<std::mutex>& lock) {
+        const bool tell = reported;
+        reported = false;
+        lock.unlock();
+        if (tell) ready.notify_all();
     }
     void PushPicture(std::uint64_t generation) {
         Queued p;
@@ -103,6 +111,11 @@ void FrameFeed::Shared::Run() {
     const bool hasAudio = d.info().hasAudio;
     std::unique_lock lock(mutex);
     while (!stop) {
+        if (reported) {
+            Unlock(lock);
+            lock.lock();
+            continue;
+        }
         if (stalled) {
             wake.wait(lock);
             continue;
@@ -111,7 +124,7 @@ void FrameFeed::Shared::Run() {
             pictureSeek = false;
             const std::uint64_t generation = pictureGeneration;
             const std::int64_t frame = seekFrame;
-            lock.unlock();
+            Unlock(lock);
             const bool got = d.SeekFrame(frame);
             lock.lock();
             if (generation == pictureGeneration && !pictureSeek) {
@@ -126,7 +139,7 @@ void FrameFeed::Shared::Run() {
             soundSeek = false;
             const std::uint64_t generation = soundGeneration;
             const double seconds = soundSeekTo;
-            lock.unlock();
+            Unlock(lock);
             d.SeekAudio(seconds);
             lock.lock();
             if (generation == soundGeneration && !soundSeek) {
@@ -144,7 +157,7 @@ void FrameFeed::Shared::Run() {
         }
         if (wantPicture) {
             const std::uint64_t generation = pictureGeneration;
-            lock.unlock();
+            Unlock(lock);
             const bool got = d.DecodeNext();
             lock.lock();
             if (generation == pictureGeneration && !pictureSeek) {
@@ -155,7 +168,7 @@ void FrameFeed::Shared::Run() {
         }
         if (wantSound && !stop && !stalled && !soundSeek && !pictureSeek) {
             const std::uint64_t generation = soundGeneration;
-            lock.unlock();
+            Unlock(lock);
             Chunk chunk;
             chunk.generation = generation;
             const std::size_t frames = d.ReadAudio(d.audioTime() + kSoundChunk, chunk.samples);
@@ -200,13 +213,22 @@ FrameFeed::~FrameFeed() {
     log::WriteAll(s.lines);
 }
 
+void FrameFeed::TellWorker(std::unique_lock<std::mutex>& lock, bool& roomMade) {
+    // Told once the lock is let go, the worker need not wait for it on waking.
+    if (!roomMade) return;
+    roomMade = false;
+    lock.unlock();
+    shared_->wake.notify_all();
+    lock.lock();
+}
+
 bool FrameFeed::MayWait(double waited) const {
     return waited < longestWait_ && shared_->decoder->readingFor() < kReadPatience;
 }
 
 bool FrameFeed::TakeUpTo(std::int64_t frame) {
     Shared& s = *shared_;
-    bool advanced = false;
+    bool advanced = false, roomMade = false;
     behind_ = false;
     std::vector<log::HeldLines::Line> lines;
     {
@@ -221,8 +243,7 @@ bool FrameFeed::TakeUpTo(std::int64_t frame) {
                     picture_ = std::move(next.picture);
                     current_ = next.index;
                     s.pictures.pop_front();
-                    advanced = true;
-                    s.wake.notify_all();
+                    advanced = roomMade = true;
                 }
                 if ((current_ >= 0 && current_ >= frame) || !s.pictures.empty() || s.pictureEnded) break;
             }
@@ -231,10 +252,15 @@ bool FrameFeed::TakeUpTo(std::int64_t frame) {
                 behind_ = true;
                 break;
             }
+            if (roomMade) {
+                TellWorker(lock, roomMade);
+                continue;
+            }
             s.ready.wait_for(lock, kWaitSlice);
         }
         info_ = s.info;
         lines.swap(s.lines);
+        TellWorker(lock, roomMade);
     }
     log::WriteAll(lines);
     return advanced;
@@ -271,6 +297,7 @@ std::size_t FrameFeed::TakeAudio(double seconds, std::vector<std::int16_t>& out)
     Shared& s = *shared_;
     if (!info_.hasAudio) return 0;
     std::size_t appended = 0;
+    bool roomMade = false;
     std::unique_lock lock(s.mutex);
     const auto start = Clock::now();
     for (;;) {
@@ -283,14 +310,19 @@ std::size_t FrameFeed::TakeAudio(double seconds, std::vector<std::int16_t>& out)
                 audioTime_ = chunk.end;
                 s.soundQueued -= static_cast<double>(frames) / VideoDecoder::kAudioRate;
                 s.sound.pop_front();
-                s.wake.notify_all();
+                roomMade = true;
             }
             if (audioTime_ >= seconds || (s.sound.empty() && s.soundEnded)) break;
         }
         if (s.stalled || s.stop) break;
         if (!MayWait(std::chrono::duration<double>(Clock::now() - start).count())) break;
+        if (roomMade) {
+            TellWorker(lock, roomMade);
+            continue;
+        }
         s.ready.wait_for(lock, kWaitSlice);
     }
+    TellWorker(lock, roomMade);
     return appended;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/video/yuv_to_argb.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -102,6 +103,23 @@ int FastRows(const std::uint8_t* y0, const std::uint8_t* y1, const std::uint8_t*
     }
     return x;
 }
+
+// The last columns of a row (fewer than sixteen), through the same SIMD arithmetic on copies
+// padded to a whole block.
+int Tail(const std::uint8_t* y0, const std::uint8_t* y1, const std::uint8_t* u, const std::uint8_t* v,
+         std::uint32_t* out0, std::uint32_t* out1, int columns) {
+    alignas(16) std::uint8_t ys[2][16] = {}, us[16] = {}, vs[16] = {};
+    alignas(16) std::uint32_t px[2][16];
+    const auto n = static_cast<std::size_t>(columns), chroma = (n + 1) / 2;
+    std::memcpy(ys[0], y0, n);
+    if (y1) std::memcpy(ys[1], y1, n);
+    std::memcpy(us, u, chroma);
+    std::memcpy(vs, v, chroma);
+    FastRows(ys[0], y1 ? ys[1] : nullptr, us, vs, px[0], px[1], 16);
+    std::memcpy(out0, px[0], n * 4);
+    if (out1) std::memcpy(out1, px[1], n * 4);
+    return columns;
+}
 #endif
 
 #if defined(ZB_VIDEO_AVX2)
@@ -199,8 +217,10 @@ void I420ToArgb(const Picture& p, std::uint8_t* dst, int dstPitch) {
         // What is left of the row in blocks of sixteen.
         done += FastRows(y0 + done, y1 ? y1 + done : nullptr, u + done / 2, v + done / 2, out0 + done,
                          out1 ? out1 + done : nullptr, p.width - done);
+        if (done < p.width) done += Tail(y0 + done, y1 ? y1 + done : nullptr, u + done / 2, v + done / 2,
+                                         out0 + done, out1 ? out1 + done : nullptr, p.width - done);
 #endif
-        // The columns past the last whole block of sixteen, or all of them without SIMD.
+        // Without SIMD, the whole row.
         PlainRow(y0, u, v, out0, done, p.width);
         if (pair) PlainRow(y1, u, v, out1, done, p.width);
     }
