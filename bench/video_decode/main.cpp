@@ -1,8 +1,10 @@
 // Times playing every frame of a video through the player's own path: the picture only,
 // decoded on the feed's worker thread, each frame taken in turn and uploaded by the video
 // surface into a streaming texture of the software renderer, as playback at full rate does.
-// "take" stops short of the upload (decoding and handing the pictures over); "decode" asks the
-// decoder for the last frame at once, so the frames on the way are decoded only.
+// "inline" does the same work on one thread (the decoder asked directly, no feed), which tells
+// what the hand-over between the threads costs; "take" stops short of the upload (decoding and
+// handing the pictures over); "decode" asks the decoder for the last frame at once, so the
+// frames on the way are decoded only.
 #include <SDL.h>
 
 #include <chrono>
@@ -16,11 +18,11 @@
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s FILE [upload|take|decode]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s FILE [upload|inline|take|decode]\n", argv[0]);
         return 2;
     }
     const std::string mode = argc < 3 ? "upload" : argv[2];
-    if (mode != "upload" && mode != "take" && mode != "decode") {
+    if (mode != "upload" && mode != "inline" && mode != "take" && mode != "decode") {
         std::fprintf(stderr, "unknown mode %s\n", mode.c_str());
         return 2;
     }
@@ -44,7 +46,7 @@ int main(int argc, char** argv) {
 
     SDL_Surface* screen = nullptr;
     SDL_Renderer* renderer = nullptr;
-    if (mode == "upload") {
+    if (mode == "upload" || mode == "inline") {
         SDL_SetYUVConversionMode(SDL_YUV_CONVERSION_BT601);
         screen = SDL_CreateRGBSurfaceWithFormat(0, info.width, info.height, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer = screen ? SDL_CreateSoftwareRenderer(screen) : nullptr;
@@ -59,14 +61,19 @@ int main(int argc, char** argv) {
         engine::video::VideoSurface surface;
         // The player opens with the first picture decoded, then plays from the feed.
         decoder->DecodeTo(0);
-        engine::video::FrameFeed feed(std::move(decoder), 0);
-        for (std::int64_t i = 0; i < frames; ++i) {
-            if (i > 0 && !feed.TakeUpTo(i)) continue;
-            if (feed.currentFrame() != i) continue;
+        const auto show = [&](const engine::video::Picture& picture) {
             ++taken;
-            if (!renderer) continue;
-            surface.SetFrame(feed.picture());
+            if (!renderer) return;
+            surface.SetFrame(picture);
             if (surface.Upload(cache)) ++uploaded;
+        };
+        if (mode == "inline") {
+            for (std::int64_t i = 0; i < frames; ++i)
+                if ((i == 0 || decoder->DecodeTo(i)) && decoder->currentFrame() == i) show(decoder->picture());
+        } else {
+            engine::video::FrameFeed feed(std::move(decoder), 0);
+            for (std::int64_t i = 0; i < frames; ++i)
+                if ((i == 0 || feed.TakeUpTo(i)) && feed.currentFrame() == i) show(feed.picture());
         }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
