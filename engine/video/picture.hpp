@@ -5,7 +5,6 @@
 // uploaded straight from the decoder's own buffers.
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -37,12 +36,6 @@ struct Picture {
         p.pitches = {width, static_cast<int>(cw), static_cast<int>(cw)};
         p.storage = std::move(packed);
         return p;
-    }
-    static Picture CopyOf(const std::uint8_t* i420, int width, int height) {
-        if (!i420 || width <= 0 || height <= 0) return {};
-        const auto cw = static_cast<std::size_t>((width + 1) / 2), ch = static_cast<std::size_t>((height + 1) / 2);
-        const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) + 2 * cw * ch;
-        return FromPacked(std::make_shared<const std::vector<std::uint8_t>>(i420, i420 + bytes), width, height);
     }
 };
 
