@@ -90,6 +90,12 @@ struct FrameFeed::Shared {
         lock.unlock();
         if (tell) ready.notify_all();
     }
+    // Waits for an order; the waiting itself lets go of the lock at once.
+    void Sleep(std::unique_lock<std::mutex>& lock) {
+        if (reported) ready.notify_all();
+        reported = false;
+        wake.wait(lock);
+    }
     void PushPicture(std::uint64_t generation) {
         Queued p;
         p.generation = generation;
@@ -111,13 +117,8 @@ void FrameFeed::Shared::Run() {
     const bool hasAudio = d.info().hasAudio;
     std::unique_lock lock(mutex);
     while (!stop) {
-        if (reported) {
-            Unlock(lock);
-            lock.lock();
-            continue;
-        }
         if (stalled) {
-            wake.wait(lock);
+            Sleep(lock);
             continue;
         }
         if (pictureSeek) {
@@ -152,7 +153,7 @@ void FrameFeed::Shared::Run() {
         const bool wantPicture = !pictureEnded && pictures.size() < kQueuedPictures;
         const bool wantSound = hasAudio && !soundEnded && soundQueued < kQueuedSound;
         if (!wantPicture && !wantSound) {
-            wake.wait(lock);
+            Sleep(lock);
             continue;
         }
         if (wantPicture) {
@@ -213,15 +214,6 @@ FrameFeed::~FrameFeed() {
     log::WriteAll(s.lines);
 }
 
-void FrameFeed::TellWorker(std::unique_lock<std::mutex>& lock, bool& roomMade) {
-    // Told once the lock is let go, the worker need not wait for it on waking.
-    if (!roomMade) return;
-    roomMade = false;
-    lock.unlock();
-    shared_->wake.notify_all();
-    lock.lock();
-}
-
 bool FrameFeed::MayWait(double waited) const {
     return waited < longestWait_ && shared_->decoder->readingFor() < kReadPatience;
 }
@@ -252,16 +244,16 @@ bool FrameFeed::TakeUpTo(std::int64_t frame) {
                 behind_ = true;
                 break;
             }
-            if (roomMade) {
-                TellWorker(lock, roomMade);
-                continue;
-            }
+            // The wait lets go of the lock at once, so the worker can be told under it.
+            if (roomMade) s.wake.notify_all();
+            roomMade = false;
             s.ready.wait_for(lock, kWaitSlice);
         }
         info_ = s.info;
         lines.swap(s.lines);
-        TellWorker(lock, roomMade);
     }
+    // Told once the lock is let go, the worker need not wait for it on waking.
+    if (roomMade) s.wake.notify_all();
     log::WriteAll(lines);
     return advanced;
 }
@@ -316,13 +308,12 @@ std::size_t FrameFeed::TakeAudio(double seconds, std::vector<std::int16_t>& out)
         }
         if (s.stalled || s.stop) break;
         if (!MayWait(std::chrono::duration<double>(Clock::now() - start).count())) break;
-        if (roomMade) {
-            TellWorker(lock, roomMade);
-            continue;
-        }
+        if (roomMade) s.wake.notify_all();
+        roomMade = false;
         s.ready.wait_for(lock, kWaitSlice);
     }
-    TellWorker(lock, roomMade);
+    lock.unlock();
+    if (roomMade) s.wake.notify_all();
     return appended;
 }
 

@@ -9,7 +9,6 @@
 // comes or the read gives up (stalled()).
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -57,8 +56,6 @@ class FrameFeed {
     // Whether a take that has waited `waited` seconds may wait on: not once the worker is
     // waiting on a slow read.
     bool MayWait(double waited) const;
-    // Wakes the worker for the room a take made in its queues (the lock let go meanwhile).
-    void TellWorker(std::unique_lock<std::mutex>& lock, bool& roomMade);
 
     std::unique_ptr<Shared> shared_;
     // The longest one take waits for the worker's decoding.
