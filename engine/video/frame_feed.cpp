@@ -21,6 +21,10 @@ using Clock = std::chrono::steady_clock;
 // little sound.
 constexpr std::size_t kQueuedPictures = 4;
 constexpr double kQueuedSound = 0.5;
+// A worker that filled its queues sleeps until one is down to this, then fills both again: a
+// few steps per waking rather than one (each waking costs a switch and cold caches).
+constexpr std::size_t kRefillPictures = kQueuedPictures / 2;
+constexpr double kRefillSound = kQueuedSound / 2;
 constexpr double kSoundChunk = 0.05;
 // A read waiting longer than this waits on the source, not on a buffer or the disk cache.
 constexpr double kReadPatience = 0.03;
@@ -235,7 +239,8 @@ bool FrameFeed::TakeUpTo(std::int64_t frame) {
                     picture_ = std::move(next.picture);
                     current_ = next.index;
                     s.pictures.pop_front();
-                    advanced = roomMade = true;
+                    advanced = true;
+                    roomMade = roomMade || s.pictures.size() <= kRefillPictures;
                 }
                 if ((current_ >= 0 && current_ >= frame) || !s.pictures.empty() || s.pictureEnded) break;
             }
@@ -244,8 +249,9 @@ bool FrameFeed::TakeUpTo(std::int64_t frame) {
                 behind_ = true;
                 break;
             }
-            // The wait lets go of the lock at once, so the worker can be told under it.
-            if (roomMade) s.wake.notify_all();
+            // Waiting on the worker, whatever the queue holds; the wait lets go of the lock at
+            // once, so it can be told under it.
+            s.wake.notify_all();
             roomMade = false;
             s.ready.wait_for(lock, kWaitSlice);
         }
@@ -302,13 +308,13 @@ std::size_t FrameFeed::TakeAudio(double seconds, std::vector<std::int16_t>& out)
                 audioTime_ = chunk.end;
                 s.soundQueued -= static_cast<double>(frames) / VideoDecoder::kAudioRate;
                 s.sound.pop_front();
-                roomMade = true;
+                roomMade = roomMade || s.soundQueued <= kRefillSound;
             }
             if (audioTime_ >= seconds || (s.sound.empty() && s.soundEnded)) break;
         }
         if (s.stalled || s.stop) break;
         if (!MayWait(std::chrono::duration<double>(Clock::now() - start).count())) break;
-        if (roomMade) s.wake.notify_all();
+        s.wake.notify_all();
         roomMade = false;
         s.ready.wait_for(lock, kWaitSlice);
     }
