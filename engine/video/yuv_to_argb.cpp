@@ -124,7 +124,7 @@ int Tail(const std::uint8_t* y0, const std::uint8_t* y1, const std::uint8_t* u, 
 
 #if defined(ZB_VIDEO_AVX2)
 // The same as FastRows, thirty-two columns at a time, on machines with AVX2 (checked at run
-// time: the program itself is built for plain x86-64).
+// time: the program itself is built for plain x86-64), and wider still below.
 #define ZB_AVX2 __attribute__((target("avx2")))
 
 ZB_AVX2 inline __m256i Levels(__m256i lo, __m256i chromaLo, __m256i hi, __m256i chromaHi) {
@@ -183,6 +183,79 @@ ZB_AVX2 int WideRows(const std::uint8_t* y0, const std::uint8_t* y1, const std::
     return x;
 }
 
+
+// Sixty-four columns at a time on machines with AVX-512BW (checked at run time).
+#define ZB_AVX512 __attribute__((target("avx512f,avx512bw")))
+
+ZB_AVX512 inline __m512i Levels512(__m512i lo, __m512i chromaLo, __m512i hi, __m512i chromaHi) {
+    return _mm512_packus_epi16(_mm512_srai_epi16(_mm512_adds_epi16(lo, chromaLo), kShift),
+                               _mm512_srai_epi16(_mm512_adds_epi16(hi, chromaHi), kShift));
+}
+
+struct WidestChroma {
+    __m512i redLo, redHi, greenLo, greenHi, blueLo, blueHi;
+};
+
+// Lanes picked from two vectors: a, a, b, b as `order` says (the masked form: GCC 12's plain one
+// warns of an undefined value it never reads).
+#define Lanes(a, b, order) _mm512_maskz_shuffle_i64x2(0xFF, a, b, order)
+
+ZB_AVX512 inline void WidestRow(const std::uint8_t* y, std::uint32_t* out, const WidestChroma& c) {
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i ys = _mm512_loadu_si512(y);
+    // Per 128-bit lane k: lo holds columns 16k to 16k+7, hi the next eight, as the chroma does.
+    const __m512i luma = _mm512_set1_epi16(static_cast<short>(kLuma)), offset = _mm512_set1_epi16(kLumaOffset);
+    const __m512i lo = _mm512_sub_epi16(_mm512_mulhi_epu16(_mm512_unpacklo_epi8(zero, ys), luma), offset);
+    const __m512i hi = _mm512_sub_epi16(_mm512_mulhi_epu16(_mm512_unpackhi_epi8(zero, ys), luma), offset);
+    const __m512i r = Levels512(lo, c.redLo, hi, c.redHi);
+    const __m512i g = Levels512(lo, c.greenLo, hi, c.greenHi);
+    const __m512i b = Levels512(lo, c.blueLo, hi, c.blueHi);
+    const __m512i opaque = _mm512_set1_epi8(static_cast<char>(0xFF));
+    const __m512i bg0 = _mm512_unpacklo_epi8(b, g), bg1 = _mm512_unpackhi_epi8(b, g);
+    const __m512i ra0 = _mm512_unpacklo_epi8(r, opaque), ra1 = _mm512_unpackhi_epi8(r, opaque);
+    // Lane k of each holds four columns of the sixteen from 16k on; a 4x4 transpose of the
+    // lanes puts them in order.
+    const __m512i o0 = _mm512_unpacklo_epi16(bg0, ra0), o1 = _mm512_unpackhi_epi16(bg0, ra0);
+    const __m512i o2 = _mm512_unpacklo_epi16(bg1, ra1), o3 = _mm512_unpackhi_epi16(bg1, ra1);
+    const __m512i a0 = Lanes(o0, o1, _MM_SHUFFLE(2, 0, 2, 0));
+    const __m512i a1 = Lanes(o0, o1, _MM_SHUFFLE(3, 1, 3, 1));
+    const __m512i a2 = Lanes(o2, o3, _MM_SHUFFLE(2, 0, 2, 0));
+    const __m512i a3 = Lanes(o2, o3, _MM_SHUFFLE(3, 1, 3, 1));
+    _mm512_storeu_si512(out, Lanes(a0, a2, _MM_SHUFFLE(2, 0, 2, 0)));
+    _mm512_storeu_si512(out + 16, Lanes(a1, a3, _MM_SHUFFLE(2, 0, 2, 0)));
+    _mm512_storeu_si512(out + 32, Lanes(a0, a2, _MM_SHUFFLE(3, 1, 3, 1)));
+    _mm512_storeu_si512(out + 48, Lanes(a1, a3, _MM_SHUFFLE(3, 1, 3, 1)));
+}
+
+ZB_AVX512 int WidestRows(const std::uint8_t* y0, const std::uint8_t* y1, const std::uint8_t* u,
+                         const std::uint8_t* v, std::uint32_t* out0, std::uint32_t* out1, int width) {
+    const __m512i half = _mm512_set1_epi16(128);
+    int x = 0;
+    for (; x + 64 <= width; x += 64) {
+        const __m512i us = _mm512_sub_epi16(
+            _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(u + x / 2))), half);
+        const __m512i vs = _mm512_sub_epi16(
+            _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + x / 2))), half);
+        const __m512i u8 = _mm512_slli_epi16(us, 8), v8 = _mm512_slli_epi16(vs, 8);
+        const __m512i red = _mm512_mulhi_epi16(v8, _mm512_set1_epi16(kRedV));
+        const __m512i green = _mm512_add_epi16(_mm512_mulhi_epi16(u8, _mm512_set1_epi16(kGreenU)),
+                                               _mm512_mulhi_epi16(v8, _mm512_set1_epi16(kGreenV)));
+        const __m512i blue =
+            _mm512_add_epi16(_mm512_slli_epi16(us, 7), _mm512_mulhi_epi16(u8, _mm512_set1_epi16(kBlueU)));
+        const WidestChroma c{_mm512_unpacklo_epi16(red, red),     _mm512_unpackhi_epi16(red, red),
+                             _mm512_unpacklo_epi16(green, green), _mm512_unpackhi_epi16(green, green),
+                             _mm512_unpacklo_epi16(blue, blue),   _mm512_unpackhi_epi16(blue, blue)};
+        WidestRow(y0 + x, out0 + x, c);
+        if (y1) WidestRow(y1 + x, out1 + x, c);
+    }
+    return x;
+}
+
+bool HasAvx512() {
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    return has;
+}
+
 bool HasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
@@ -211,7 +284,10 @@ void I420ToArgb(const Picture& p, std::uint8_t* dst, int dstPitch) {
                           : nullptr;
         int done = 0;
 #if defined(ZB_VIDEO_AVX2)
-        if (HasAvx2()) done = WideRows(y0, y1, u, v, out0, out1, p.width);
+        if (HasAvx512()) done = WidestRows(y0, y1, u, v, out0, out1, p.width);
+        if (HasAvx2())
+            done += WideRows(y0 + done, y1 ? y1 + done : nullptr, u + done / 2, v + done / 2, out0 + done,
+                             out1 ? out1 + done : nullptr, p.width - done);
 #endif
 #if defined(__SSE2__)
         // What is left of the row in blocks of sixteen.
