@@ -478,17 +478,33 @@ const Texture* TextureCache::UpdateStream(const void* key, const std::uint8_t* r
     return t;
 }
 
-const Texture* TextureCache::UpdateYuvStream(const void* key, const std::uint8_t* i420, int width, int height) {
-    if (!renderer_ || !i420 || width <= 0 || height <= 0) return nullptr;
+const Texture* TextureCache::UpdateYuvStream(const void* key, int width, int height,
+                                             const std::uint8_t* const planes[3], const int pitches[3]) {
+    if (!renderer_ || !planes || !planes[0] || !planes[1] || !planes[2] || width <= 0 || height <= 0) return nullptr;
     Texture* t = StreamTexture(key, SDL_PIXELFORMAT_IYUV, width, height);
     if (!t) return nullptr;
-    const int cw = (width + 1) / 2, ch = (height + 1) / 2;
-    const std::uint8_t* y = i420;
-    const std::uint8_t* u = y + static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    const std::uint8_t* v = u + static_cast<std::size_t>(cw) * static_cast<std::size_t>(ch);
-    if (SDL_UpdateYUVTexture(t->handle, nullptr, y, width, u, cw, v, cw) != 0)
+    if (SDL_UpdateYUVTexture(t->handle, nullptr, planes[0], pitches[0], planes[1], pitches[1], planes[2],
+                             pitches[2]) != 0)
         log::Error("could not update a texture: {}", SDL_GetError());
     t->opaque = true;  // a video frame has no alpha
+    t->serial = NextTextureSerial();
+    return t;
+}
+
+const Texture* TextureCache::FillStream(const void* key, std::uint32_t format, int width, int height, bool opaque,
+                                        const std::function<void(std::uint8_t* pixels, int pitch)>& fill) {
+    if (!renderer_ || !fill || width <= 0 || height <= 0) return nullptr;
+    Texture* t = StreamTexture(key, format, width, height);
+    if (!t) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(t->handle, nullptr, &pixels, &pitch) != 0) {
+        log::Error("could not update a texture: {}", SDL_GetError());
+        return t;
+    }
+    fill(static_cast<std::uint8_t*>(pixels), pitch);
+    SDL_UnlockTexture(t->handle);
+    t->opaque = opaque;
     t->serial = NextTextureSerial();
     return t;
 }

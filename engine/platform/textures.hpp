@@ -2,6 +2,7 @@
 // Caches of what the renderer draws: pictures loaded from files and rasterised text. Both keep
 // a texture until its key changes, so an unchanged frame loads and rasterises nothing.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -115,12 +116,20 @@ public:
     // the texture as needed); null when the renderer cannot make one.
     const Texture* UpdateStream(const void* key, const std::uint8_t* rgba, int width, int height);
     // The same from I420 planes (a video's frames, which the renderer converts as it draws):
-    // the Y plane, then U and V at half the width and height, rounded up.
-    const Texture* UpdateYuvStream(const void* key, const std::uint8_t* i420, int width, int height);
+    // Y, U and V (half the width and height, rounded up), each with its pitch in bytes.
+    const Texture* UpdateYuvStream(const void* key, int width, int height, const std::uint8_t* const planes[3],
+                                   const int pitches[3]);
+    // The same filled in place: `fill` writes the locked texture's pixels (in `format`, rows
+    // `pitch` bytes apart) itself, so nothing is copied on the way.
+    const Texture* FillStream(const void* key, std::uint32_t format, int width, int height, bool opaque,
+                              const std::function<void(std::uint8_t* pixels, int pitch)>& fill);
     // The texture last uploaded under the key; null when there is none (never made, or cleared).
     const Texture* Stream(const void* key) const;
     void ReleaseStream(const void* key);
     void SetRenderer(SDL_Renderer* renderer);
+    // The renderer keeps textures in plain memory (the software one), so locking one hands out
+    // its own pixels.
+    bool DrawsInMemory();
 
     static bool IsSvg(const std::string& path);
     // The pixel size an SVG's root element gives (width and height in pixels, or else its view
@@ -134,9 +143,6 @@ private:
     // The start of an SVG's file, where its root element is, read once per picture.
     const std::string& Head(const std::string& path);
     Texture Load(const Key& key);
-    // The renderer keeps textures in plain memory (the software one), so locking one hands out
-    // its own pixels.
-    bool DrawsInMemory();
     // The stream's texture in the format at the size, made again when either differs.
     Texture* StreamTexture(const void* key, std::uint32_t format, int width, int height);
     // A square of one colour.

@@ -1,5 +1,5 @@
 #pragma once
-// Decoding of one video file: the picture stream, in I420 planes on demand, and
+// Decoding of one video file: the picture stream, as I420 pictures on demand, and
 // the sound stream, converted to 16-bit stereo. Each stream has its own reader over the file, so
 // the picture can seek and skip without disturbing the sound and the other way round.
 // Everything runs on the caller's thread; nothing is decoded ahead of what is asked for.
@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/video/picture.hpp"
 
 namespace engine::video {
 
@@ -36,18 +38,6 @@ struct Waits {
     double readSeconds = 0;  // each read or seek afterwards
     // Set from another thread to make a wait give up at once.
     std::shared_ptr<const std::atomic<bool>> cancel;
-};
-
-// The bytes of an I420 picture: the luma plane and each chroma plane's width and height.
-struct PlaneSizes {
-    int chromaWidth = 0, chromaHeight = 0;
-    std::size_t luma = 0, chroma = 0;  // bytes of the Y plane and of each of U and V
-    std::size_t total = 0;
-    PlaneSizes(int width, int height)
-        : chromaWidth((width + 1) / 2), chromaHeight((height + 1) / 2),
-          luma(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)),
-          chroma(static_cast<std::size_t>(chromaWidth) * static_cast<std::size_t>(chromaHeight)),
-          total(luma + 2 * chroma) {}
 };
 
 class VideoDecoder {
@@ -97,14 +87,12 @@ class VideoDecoder {
     virtual bool DecodeNext() = 0;
     // The index of the picture in picture(); -1 before the first.
     std::int64_t currentFrame() const { return currentIndex_; }
-    // The picture as I420, the renderer's upload format: the Y plane (width x height, row by
-    // row), then U and V at half the width and height, rounded up (see PlaneSizes).
-    const std::vector<std::uint8_t>& picture() const { return planes_; }
-    // Hands the picture over in exchange for `spare`'s storage, so no frame allocates.
-    void SwapPicture(std::vector<std::uint8_t>& spare) { planes_.swap(spare); }
+    // The picture as I420, in the decoder's own buffers where it decodes to I420 (most videos
+    // do): copies of it may be kept and handed to other threads; later decoding leaves it be.
+    const Picture& picture() const { return planes_; }
     // No picture is left to decode.
     virtual bool pictureEnded() const = 0;
-    // Counts of frames decoded and converted (tests and the benchmark).
+    // Counts of frames decoded and made pictures (tests and the benchmark).
     std::uint64_t framesDecoded() const { return framesDecoded_; }
     std::uint64_t framesConverted() const { return framesConverted_; }
 
@@ -124,7 +112,7 @@ class VideoDecoder {
     std::string path_;
     VideoInfo info_;
     std::int64_t currentIndex_ = -1;
-    std::vector<std::uint8_t> planes_;
+    Picture planes_;
     std::uint64_t framesDecoded_ = 0;
     std::uint64_t framesConverted_ = 0;
 };

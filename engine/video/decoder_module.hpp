@@ -28,7 +28,7 @@ inline constexpr const char* kDecoderModuleFile = "libzumbalo_video.so";
 // What the module says it is, exported as kDecoderStampSymbol: a module of another version, or
 // built against another form of the types above, would crash on the first call. Raise
 // kDecoderInterface whenever what the two sides hand each other changes.
-inline constexpr std::uint32_t kDecoderInterface = 1;
+inline constexpr std::uint32_t kDecoderInterface = 2;
 struct DecoderStamp {
     char name[16];
     char version[24];

@@ -343,6 +343,8 @@ struct FfmpegDecoder::Frames {
     double dropUntil = 0;
     std::uint64_t samplesOut = 0;
     std::vector<std::int16_t> scratch;
+    // Planes of pictures scaled to I420 (a video of another format); reused once let go.
+    std::vector<std::shared_ptr<std::vector<std::uint8_t>>> converted;
 
     ~Frames() {
         av_frame_free(&current);
@@ -538,22 +540,42 @@ bool FfmpegDecoder::pictureEnded() const {
 bool FfmpegDecoder::Present() {
     AVFrame* f = frames_->current;
     const int w = info_.width, h = info_.height;
-    const PlaneSizes planes(w, h);
-    planes_.resize(planes.total);
-    std::uint8_t* dst[4] = {planes_.data(), planes_.data() + planes.luma, planes_.data() + planes.luma + planes.chroma,
-                            nullptr};
-    int dstStride[4] = {w, planes.chromaWidth, planes.chromaWidth, 0};
-    // Most videos decode to I420 already: their planes are copied as they are, row by row.
-    if (f->format == AV_PIX_FMT_YUV420P && f->width == w && f->height == h) {
-        const int rows[3] = {h, planes.chromaHeight, planes.chromaHeight};
-        for (int p = 0; p < 3; ++p)
-            for (int y = 0; y < rows[p]; ++y)
-                std::memcpy(dst[p] + static_cast<std::ptrdiff_t>(y) * dstStride[p],
-                            f->data[p] + static_cast<std::ptrdiff_t>(y) * f->linesize[p],
-                            static_cast<std::size_t>(dstStride[p]));
+    Picture p;
+    p.width = w;
+    p.height = h;
+    // Most videos decode to I420 already: the picture is the decoder's own frame, kept by a
+    // reference of its own (the decoder writes a new frame into new buffers).
+    if (f->format == AV_PIX_FMT_YUV420P && f->width == w && f->height == h && f->linesize[0] > 0 &&
+        f->linesize[1] > 0 && f->linesize[2] > 0) {
+        AVFrame* kept = av_frame_clone(f);
+        if (!kept) {
+            picture_->LogOnce(path_, AVERROR(ENOMEM));
+            return false;
+        }
+        for (int i = 0; i < 3; ++i) {
+            p.planes[static_cast<std::size_t>(i)] = kept->data[i];
+            p.pitches[static_cast<std::size_t>(i)] = kept->linesize[i];
+        }
+        p.storage = std::shared_ptr<const void>(kept, [](const void* frame) {
+            AVFrame* owned = static_cast<AVFrame*>(const_cast<void*>(frame));
+            av_frame_free(&owned);
+        });
+        planes_ = std::move(p);
         ++framesConverted_;
         return true;
     }
+    // Anything else is scaled to I420 into planes of our own; a set nobody holds any more is
+    // filled again.
+    const int cw = (w + 1) / 2, ch = (h + 1) / 2;
+    const std::size_t luma = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    const std::size_t chroma = static_cast<std::size_t>(cw) * static_cast<std::size_t>(ch);
+    std::shared_ptr<std::vector<std::uint8_t>> packed;
+    for (auto& spare : frames_->converted)
+        if (spare.use_count() == 1) packed = spare;
+    if (!packed) packed = frames_->converted.emplace_back(std::make_shared<std::vector<std::uint8_t>>());
+    packed->resize(luma + 2 * chroma);
+    std::uint8_t* dst[4] = {packed->data(), packed->data() + luma, packed->data() + luma + chroma, nullptr};
+    int dstStride[4] = {w, cw, cw, 0};
     frames_->sws =
         sws_getCachedContext(frames_->sws, f->width, f->height, static_cast<AVPixelFormat>(f->format), w, h,
                              AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
@@ -562,6 +584,7 @@ bool FfmpegDecoder::Present() {
         return false;
     }
     sws_scale(frames_->sws, f->data, f->linesize, 0, f->height, dst, dstStride);
+    planes_ = Picture::FromPacked(std::move(packed), w, h);
     ++framesConverted_;
     return true;
 }

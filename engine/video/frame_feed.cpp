@@ -17,9 +17,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How far the worker reads ahead: a few pictures (each a whole RGBA frame) and a little sound.
+// How far the worker reads ahead: a few pictures (each held in the decoder's buffers) and a
+// little sound.
 constexpr std::size_t kQueuedPictures = 4;
 constexpr double kQueuedSound = 0.5;
+// A worker that filled its queues sleeps until one is down to this, then fills both again: a
+// few steps per waking rather than one (each waking costs a switch and cold caches).
+constexpr std::size_t kRefillPictures = kQueuedPictures / 2;
+constexpr double kRefillSound = kQueuedSound / 2;
 constexpr double kSoundChunk = 0.05;
 // A read waiting longer than this waits on the source, not on a buffer or the disk cache.
 constexpr double kReadPatience = 0.03;
@@ -33,10 +38,10 @@ constexpr auto kWaitSlice = std::chrono::milliseconds(2);
 }  // namespace
 
 struct FrameFeed::Shared {
-    struct Picture {
+    struct Queued {
         std::uint64_t generation = 0;
         std::int64_t index = -1;
-        std::vector<std::uint8_t> picture;
+        Picture picture;
     };
     struct Chunk {
         std::uint64_t generation = 0;
@@ -59,8 +64,7 @@ struct FrameFeed::Shared {
     std::int64_t seekFrame = 0;
     std::uint64_t pictureAnswered = 0;  // the generation the worker has started on
     bool pictureEnded = false;
-    std::deque<Picture> pictures;
-    std::vector<std::vector<std::uint8_t>> spare;
+    std::deque<Queued> pictures;
 
     std::uint64_t soundGeneration = 0;
     bool soundSeek = false;
@@ -75,28 +79,35 @@ struct FrameFeed::Shared {
     std::vector<log::HeldLines::Line> lines;
 
     void Run();
-    // After a step of the decoder, under the lock.
+    // After a step of the decoder, under the lock. The frame loop is told once the lock is
+    // let go: told under it, it would wake only to wait for the lock.
+    bool reported = false;
     void Report(log::HeldLines& held) {
         info = decoder->info();
         stalled = decoder->stalled();
         for (auto& line : held.Take()) lines.push_back(std::move(line));
-        ready.notify_all();
+        reported = true;
+    }
+    void Unlock(std::unique_lock<std::mutex>& lock) {
+        const bool tell = reported;
+        reported = false;
+        lock.unlock();
+        if (tell) ready.notify_all();
+    }
+    // Waits for an order; the waiting itself lets go of the lock at once.
+    void Sleep(std::unique_lock<std::mutex>& lock) {
+        if (reported) ready.notify_all();
+        reported = false;
+        wake.wait(lock);
     }
     void PushPicture(std::uint64_t generation) {
-        Picture p;
+        Queued p;
         p.generation = generation;
         p.index = decoder->currentFrame();
-        if (!spare.empty()) {
-            p.picture = std::move(spare.back());
-            spare.pop_back();
-        }
-        decoder->SwapPicture(p.picture);
+        p.picture = decoder->picture();
         pictures.push_back(std::move(p));
     }
-    void DropPictures() {
-        for (auto& p : pictures) spare.push_back(std::move(p.picture));
-        pictures.clear();
-    }
+    void DropPictures() { pictures.clear(); }
     void DropSound() {
         sound.clear();
         soundQueued = 0;
@@ -111,14 +122,14 @@ void FrameFeed::Shared::Run() {
     std::unique_lock lock(mutex);
     while (!stop) {
         if (stalled) {
-            wake.wait(lock);
+            Sleep(lock);
             continue;
         }
         if (pictureSeek) {
             pictureSeek = false;
             const std::uint64_t generation = pictureGeneration;
             const std::int64_t frame = seekFrame;
-            lock.unlock();
+            Unlock(lock);
             const bool got = d.SeekFrame(frame);
             lock.lock();
             if (generation == pictureGeneration && !pictureSeek) {
@@ -133,7 +144,7 @@ void FrameFeed::Shared::Run() {
             soundSeek = false;
             const std::uint64_t generation = soundGeneration;
             const double seconds = soundSeekTo;
-            lock.unlock();
+            Unlock(lock);
             d.SeekAudio(seconds);
             lock.lock();
             if (generation == soundGeneration && !soundSeek) {
@@ -146,12 +157,12 @@ void FrameFeed::Shared::Run() {
         const bool wantPicture = !pictureEnded && pictures.size() < kQueuedPictures;
         const bool wantSound = hasAudio && !soundEnded && soundQueued < kQueuedSound;
         if (!wantPicture && !wantSound) {
-            wake.wait(lock);
+            Sleep(lock);
             continue;
         }
         if (wantPicture) {
             const std::uint64_t generation = pictureGeneration;
-            lock.unlock();
+            Unlock(lock);
             const bool got = d.DecodeNext();
             lock.lock();
             if (generation == pictureGeneration && !pictureSeek) {
@@ -162,7 +173,7 @@ void FrameFeed::Shared::Run() {
         }
         if (wantSound && !stop && !stalled && !soundSeek && !pictureSeek) {
             const std::uint64_t generation = soundGeneration;
-            lock.unlock();
+            Unlock(lock);
             Chunk chunk;
             chunk.generation = generation;
             const std::size_t frames = d.ReadAudio(d.audioTime() + kSoundChunk, chunk.samples);
@@ -187,7 +198,7 @@ FrameFeed::FrameFeed(std::unique_ptr<VideoDecoder> decoder, double readWait)
     decoder->SetReadWait(readWait, s.cancel);
     info_ = s.info = decoder->info();
     current_ = decoder->currentFrame();
-    decoder->SwapPicture(picture_);
+    picture_ = decoder->picture();
     s.pictureEnded = decoder->pictureEnded();
     s.soundEnded = decoder->audioEnded();
     audioTime_ = decoder->audioTime();
@@ -213,7 +224,7 @@ bool FrameFeed::MayWait(double waited) const {
 
 bool FrameFeed::TakeUpTo(std::int64_t frame) {
     Shared& s = *shared_;
-    bool advanced = false;
+    bool advanced = false, roomMade = false;
     behind_ = false;
     std::vector<log::HeldLines::Line> lines;
     {
@@ -222,15 +233,14 @@ bool FrameFeed::TakeUpTo(std::int64_t frame) {
         for (;;) {
             if (s.pictureAnswered == s.pictureGeneration) {
                 while (current_ < frame && !s.pictures.empty()) {
-                    Shared::Picture& next = s.pictures.front();
+                    Shared::Queued& next = s.pictures.front();
                     // A picture that is not due yet waits, unless nothing has been shown at all.
                     if (next.index > frame && current_ >= 0) break;
-                    s.spare.push_back(std::move(picture_));
                     picture_ = std::move(next.picture);
                     current_ = next.index;
                     s.pictures.pop_front();
                     advanced = true;
-                    s.wake.notify_all();
+                    roomMade = roomMade || s.pictures.size() <= kRefillPictures;
                 }
                 if ((current_ >= 0 && current_ >= frame) || !s.pictures.empty() || s.pictureEnded) break;
             }
@@ -239,11 +249,17 @@ bool FrameFeed::TakeUpTo(std::int64_t frame) {
                 behind_ = true;
                 break;
             }
+            // Waiting on the worker, whatever the queue holds; the wait lets go of the lock at
+            // once, so it can be told under it.
+            s.wake.notify_all();
+            roomMade = false;
             s.ready.wait_for(lock, kWaitSlice);
         }
         info_ = s.info;
         lines.swap(s.lines);
     }
+    // Told once the lock is let go, the worker need not wait for it on waking.
+    if (roomMade) s.wake.notify_all();
     log::WriteAll(lines);
     return advanced;
 }
@@ -279,6 +295,7 @@ std::size_t FrameFeed::TakeAudio(double seconds, std::vector<std::int16_t>& out)
     Shared& s = *shared_;
     if (!info_.hasAudio) return 0;
     std::size_t appended = 0;
+    bool roomMade = false;
     std::unique_lock lock(s.mutex);
     const auto start = Clock::now();
     for (;;) {
@@ -291,14 +308,18 @@ std::size_t FrameFeed::TakeAudio(double seconds, std::vector<std::int16_t>& out)
                 audioTime_ = chunk.end;
                 s.soundQueued -= static_cast<double>(frames) / VideoDecoder::kAudioRate;
                 s.sound.pop_front();
-                s.wake.notify_all();
+                roomMade = roomMade || s.soundQueued <= kRefillSound;
             }
             if (audioTime_ >= seconds || (s.sound.empty() && s.soundEnded)) break;
         }
         if (s.stalled || s.stop) break;
         if (!MayWait(std::chrono::duration<double>(Clock::now() - start).count())) break;
+        s.wake.notify_all();
+        roomMade = false;
         s.ready.wait_for(lock, kWaitSlice);
     }
+    lock.unlock();
+    if (roomMade) s.wake.notify_all();
     return appended;
 }
 

@@ -36,8 +36,8 @@ class FrameFeed {
     // Jumps to `frame` as VideoDecoder::SeekFrame does; queued pictures are dropped.
     bool SeekFrame(std::int64_t frame);
     std::int64_t currentFrame() const { return current_; }
-    // I420, as VideoDecoder::picture.
-    const std::vector<std::uint8_t>& picture() const { return picture_; }
+    // As VideoDecoder::picture: copies may be kept.
+    const Picture& picture() const { return picture_; }
     bool pictureEnded() const;
     // The last take found its picture not read yet and gave up waiting for it.
     bool behind() const { return behind_; }
@@ -62,7 +62,7 @@ class FrameFeed {
     double longestWait_ = 0;
     VideoInfo info_;
     std::int64_t current_ = -1;
-    std::vector<std::uint8_t> picture_;
+    Picture picture_;
     double audioTime_ = 0;
     bool behind_ = false;
 };

@@ -312,8 +312,7 @@ void Playback::RestartSound() {
 void Playback::Present(VideoSurface* surface) {
     if (!surface || !feed_ || feed_->currentFrame() < 0) return;
     if (!newPicture_ && presentedTo_ == surface) return;
-    const VideoInfo& i = info();
-    surface->SetFrame(feed_->picture().data(), i.width, i.height);
+    surface->SetFrame(feed_->picture());
     newPicture_ = false;
     presentedTo_ = surface;
 }

@@ -1,20 +1,19 @@
 #include "engine/video/video_surface.hpp"
 
+#include <SDL.h>
+
 #include <algorithm>
-#include <cstring>
 
 #include "engine/core/transform.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/ui/event_system.hpp"
-#include "engine/video/decoder.hpp"
+#include "engine/video/yuv_to_argb.hpp"
 
 namespace engine::video {
 
 struct VideoSurface::State {
-    std::vector<std::uint8_t> pixels;
-    int width = 0;
-    int height = 0;
-    bool dirty = false;  // pixels newer than the texture
+    Picture picture;
+    bool dirty = false;  // the picture is newer than the texture
     std::uint64_t received = 0;
     // The platform whose cache holds our texture, and a check that it still lives.
     platform::Platform* platform = nullptr;
@@ -34,34 +33,29 @@ VideoSurface::VideoSurface() : state_(std::make_unique<State>()) {
 
 VideoSurface::~VideoSurface() = default;
 
-void VideoSurface::SetFrame(const std::uint8_t* i420, int width, int height) {
-    if (!i420 || width <= 0 || height <= 0) return;
+void VideoSurface::SetFrame(const Picture& picture) {
+    if (picture.empty()) return;
     State& s = *state_;
-    s.pixels.resize(PlaneSizes(width, height).total);
-    std::memcpy(s.pixels.data(), i420, s.pixels.size());
-    s.width = width;
-    s.height = height;
+    s.picture = picture;
     s.dirty = true;
     ++s.received;
 }
 
 void VideoSurface::ClearFrame() {
     State& s = *state_;
-    s.pixels.clear();
-    s.pixels.shrink_to_fit();
-    s.width = s.height = 0;
+    s.picture = {};
     s.dirty = false;
     s.ReleaseTexture();
 }
 
 bool VideoSurface::hasFrame() const {
-    return state_->width > 0;
+    return !state_->picture.empty();
 }
 int VideoSurface::frameWidth() const {
-    return state_->width;
+    return state_->picture.width;
 }
 int VideoSurface::frameHeight() const {
-    return state_->height;
+    return state_->picture.height;
 }
 std::uint64_t VideoSurface::framesReceived() const {
     return state_->received;
@@ -83,19 +77,28 @@ void VideoSurface::Draw(const ui::DrawContext& ctx) {
         s.platformAlive = ctx.platform.lifetime();
         s.dirty = true;
     }
-    platform::TextureCache& cache = ctx.platform.textures();
-    // A cleared cache (a new renderer) drops the texture; the pixels kept here fill it again.
-    const platform::Texture* tex = s.dirty ? nullptr : cache.Stream(&s);
-    if (!tex) tex = cache.UpdateYuvStream(&s, s.pixels.data(), s.width, s.height);
-    s.dirty = false;
+    const platform::Texture* tex = Upload(ctx.platform.textures());
     if (!tex) return;
 
-    const float aspect = static_cast<float>(s.width) / static_cast<float>(s.height);
+    const float aspect = static_cast<float>(s.picture.width) / static_cast<float>(s.picture.height);
     const float w = std::min(std::abs(r.width), std::abs(r.height) * aspect);
     const float h = w / aspect;
     const Rect fitted{r.x + (r.width - w) / 2, r.y + (r.height - h) / 2, w, h};
     ui::RectCorners(ctx.matrix, fitted, corners);
     ctx.platform.DrawQuad(tex, corners, Color{tint.r, tint.g, tint.b, tint.a * ctx.alpha});
+}
+
+const platform::Texture* VideoSurface::Upload(platform::TextureCache& cache) {
+    State& s = *state_;
+    if (!hasFrame()) return nullptr;
+    // A cleared cache (a new renderer) drops the texture; the picture kept here fills it again.
+    if (const platform::Texture* kept = s.dirty ? nullptr : cache.Stream(&s)) return kept;
+    s.dirty = false;
+    const Picture& p = s.picture;
+    if (cache.DrawsInMemory())
+        return cache.FillStream(&s, SDL_PIXELFORMAT_ARGB8888, p.width, p.height, true,
+                                [&p](std::uint8_t* pixels, int pitch) { I420ToArgb(p, pixels, pitch); });
+    return cache.UpdateYuvStream(&s, p.width, p.height, p.planes.data(), p.pitches.data());
 }
 
 }  // namespace engine::video

@@ -6,6 +6,12 @@
 #include <vector>
 
 #include "engine/ui/widgets.hpp"
+#include "engine/video/picture.hpp"
+
+namespace engine::platform {
+class TextureCache;
+struct Texture;
+}  // namespace engine::platform
 
 namespace engine::video {
 
@@ -14,8 +20,9 @@ public:
     VideoSurface();
     ~VideoSurface() override;
 
-    // The players hand each new frame as I420 planes (see PlaneSizes), uploaded as they are.
-    void SetFrame(const std::uint8_t* i420, int width, int height);
+    // The players hand each new frame; the surface keeps the picture (sharing its planes) and
+    // uploads it when it is next drawn, so a frame never drawn costs nothing.
+    void SetFrame(const Picture& picture);
     void ClearFrame();
     bool hasFrame() const;
     int frameWidth() const;
@@ -24,6 +31,10 @@ public:
     std::uint64_t framesReceived() const;
 
     void Draw(const ui::DrawContext& ctx) override;
+    // The frame's texture in `cache`, uploaded when the frame is newer than it: a software
+    // renderer gets the picture converted straight into the texture's own pixels, any other
+    // the planes, which it converts as it draws. Null when there is no frame or no texture.
+    const platform::Texture* Upload(platform::TextureCache& cache);
 
 private:
     struct State;

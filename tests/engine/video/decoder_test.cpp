@@ -15,10 +15,9 @@ std::unique_ptr<VideoDecoder> OpenProbe(VideoDecoder::Audio audio = VideoDecoder
 
 // The probe's frames are greys four video levels apart: the centre's luma tells the frame.
 int GreyIndex(const VideoDecoder& d) {
-    const auto& px = d.picture();
-    const std::size_t centre = static_cast<std::size_t>(d.info().height / 2) * static_cast<std::size_t>(d.info().width) +
-                               static_cast<std::size_t>(d.info().width / 2);
-    return static_cast<int>(std::lround((px[centre] - 16) / 4.0));
+    const engine::video::Picture& p = d.picture();
+    const std::uint8_t centre = p.planes[0][static_cast<std::ptrdiff_t>(p.height / 2) * p.pitches[0] + p.width / 2];
+    return static_cast<int>(std::lround((centre - 16) / 4.0));
 }
 
 }  // namespace
@@ -62,4 +61,22 @@ TEST(VideoDecoder, SoundComesOutAsStereoAtTheMixRateAndRestartsAtASeek) {
     EXPECT_NEAR(static_cast<double>(samples.size()) / VideoDecoder::kAudioChannels / VideoDecoder::kAudioRate,
                 0.5, 0.05);
     EXPECT_TRUE(d->audioEnded());
+}
+
+// A picture kept while decoding goes on (as the feed's queue and the surface keep theirs) still
+// shows its own frame: the decoder writes later frames elsewhere.
+TEST(VideoDecoder, AKeptPictureOutlivesLaterDecoding) {
+    auto d = OpenProbe();
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(d->DecodeTo(10));
+    const engine::video::Picture kept = d->picture();
+    const auto grey = [](const engine::video::Picture& p) {
+        return static_cast<int>(
+            std::lround((p.planes[0][static_cast<std::ptrdiff_t>(p.height / 2) * p.pitches[0] + p.width / 2] - 16) / 4.0));
+    };
+    for (std::int64_t f = 11; f < 40; ++f) ASSERT_TRUE(d->DecodeTo(f));
+    EXPECT_EQ(GreyIndex(*d), 39);
+    EXPECT_EQ(grey(kept), 10);
+    EXPECT_EQ(kept.width, d->info().width);
+    EXPECT_GE(kept.pitches[0], kept.width);
 }
