@@ -13,7 +13,11 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATA
   PATTERN "make_*" EXCLUDE
   PATTERN scripts EXCLUDE
   PATTERN showcase EXCLUDE
-  REGEX "/scenes/[^/]*$" EXCLUDE)
+  REGEX "/scenes/[^/]*$" EXCLUDE
+  # Drawn, but shown by no scene.
+  REGEX "/art/eggs/button_(blue|orange)\\.svg$" EXCLUDE
+  REGEX "/art/menu/soon\\.svg$" EXCLUDE
+  REGEX "/art/runner/highlight\\.svg$" EXCLUDE)
 
 set(ZB_PROJECT_SETTINGS ${PROJECT_SOURCE_DIR}/assets/settings/ProjectSettings.json)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZB_PROJECT_SETTINGS})
