@@ -23,7 +23,12 @@ std::optional<std::string> Gzip(std::string_view bytes) {
     z_stream z{};
     if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, kGzipWindow, 9, Z_DEFAULT_STRATEGY) != Z_OK)
         return std::nullopt;
-    std::string out(deflateBound(&z, static_cast<uLong>(bytes.size())), '\0');
+    const uLong bound = deflateBound(&z, static_cast<uLong>(bytes.size()));
+    if (bound > UINT_MAX) {
+        deflateEnd(&z);
+        return std::nullopt;
+    }
+    std::string out(bound, '\0');
     z.next_in = In(bytes);
     z.avail_in = static_cast<uInt>(bytes.size());
     z.next_out = reinterpret_cast<Bytef*>(out.data());

@@ -15,8 +15,6 @@ namespace engine::scene::detail {
 namespace {
 
 constexpr std::size_t kLineWidth = 100;
-// Scene files are hand-edited text; anything this large is not one.
-constexpr std::size_t kMaxFileBytes = 16u << 20;
 // Objects nested deeper than this are not read; the reader recurses once per level.
 constexpr std::size_t kMaxObjectDepth = 256;
 
@@ -179,7 +177,7 @@ std::optional<ojson> ParseText(const std::string& text, std::string& error) {
 
 std::optional<ojson> ParseFile(const std::string& path, std::string& error) {
     std::string packedName;
-    std::optional<std::string> text = ReadSceneText(path, kMaxFileBytes, error, &packedName);
+    std::optional<std::string> text = ReadSceneText(path, kMaxSceneFileBytes, error, &packedName);
     if (!text) return std::nullopt;
     std::optional<ojson> j = ParseText(*text, error);
     // The readable file's path is the one logged; say which file the bad text came from.

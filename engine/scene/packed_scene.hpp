@@ -9,6 +9,8 @@
 namespace engine::scene {
 
 inline constexpr const char* kPackedSuffix = ".gz";
+// Scene files are hand-edited text; anything this large, read or inflated, is not one.
+inline constexpr std::size_t kMaxSceneFileBytes = 16u << 20;
 
 // The text of the scene file at `path`, or else of its packed form beside it (path + ".gz"),
 // inflated to at most maxBytes; `packedName` gets the packed file's name when that was read.

@@ -13,10 +13,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string from = argv[1], to = argv[2];
-    // Scene files are hand-edited text; the app refuses any larger than this.
-    constexpr std::size_t kMaxSceneBytes = 16u << 20;
     std::string error;
-    const std::optional<std::string> text = engine::ReadFile(from, kMaxSceneBytes);
+    const std::optional<std::string> text = engine::ReadFile(from, engine::scene::kMaxSceneFileBytes);
     if (!text) {
         std::fprintf(stderr, "pack_scene: %s cannot be read\n", from.c_str());
         return 1;

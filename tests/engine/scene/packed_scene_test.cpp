@@ -82,7 +82,7 @@ TEST_F(PackedScenes, ADamagedPackedSceneIsRefusedWithALineInTheLog) {
         {"a byte changed", flipped, "damaged"},
         {"the readable text under the packed name", ReadText(kTestAssets + "/scenes/TestSceneA.json"), "damaged"},
         {"packed, but not JSON", *engine::Gzip(R"({"name": "TestSceneA", "objects": [)"), "parse error"},
-        {"inflating past what a scene can be", *engine::Gzip(std::string((16u << 20) + 1, ' ')), "more than"},
+        {"inflating past what a scene can be", *engine::Gzip(std::string(engine::scene::kMaxSceneFileBytes + 1, ' ')), "more than"},
     };
     for (const Case& c : cases) {
         folder.Write("scenes/TestSceneA.json.gz", c.bytes);
