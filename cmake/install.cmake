@@ -6,27 +6,41 @@ set(ZB_ICON_SVG ${PROJECT_SOURCE_DIR}/assets/art/app/icon.svg)
 
 # Only what the installed app loads. The tests' assets, the generators that drew the art and the
 # sounds, and the developers' demo (the tour script and the engine showcase scenes it ends on)
-# stay in the source tree; the build list is the phone build's, without the showcase scenes.
+# stay in the source tree; the build list is the phone build's, without the showcase scenes, and
+# its scenes ship packed (below).
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/zumbalo
   PATTERN test EXCLUDE
   PATTERN "make_*" EXCLUDE
   PATTERN scripts EXCLUDE
   PATTERN showcase EXCLUDE
-  PATTERN Showcase.json EXCLUDE
-  PATTERN Example.json EXCLUDE
-  PATTERN build.json EXCLUDE)
+  REGEX "/scenes/[^/]*$" EXCLUDE
+  # Drawn, but shown by no scene.
+  REGEX "/art/eggs/button_(blue|orange)\\.svg$" EXCLUDE
+  REGEX "/art/menu/soon\\.svg$" EXCLUDE
+  REGEX "/art/runner/highlight\\.svg$" EXCLUDE)
 
 set(ZB_PROJECT_SETTINGS ${PROJECT_SOURCE_DIR}/assets/settings/ProjectSettings.json)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZB_PROJECT_SETTINGS})
 file(READ ${ZB_PROJECT_SETTINGS} zb_settings)
 string(JSON zb_scene_count LENGTH ${zb_settings} fields scenesPathName)
 set(zb_build_list "")
+set(zb_packed_scenes "")
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/packaged/scenes)
 math(EXPR zb_last "${zb_scene_count} - 1")
 foreach(i RANGE ${zb_last})
   string(JSON zb_scene GET ${zb_settings} fields scenesPathName ${i})
   string(REGEX REPLACE "^scenes/(.*)\\.json$" "\\1" zb_scene ${zb_scene})
   list(APPEND zb_build_list "\"${zb_scene}\"")
+  # The scene without its layout, gzip-packed: a twentieth of the readable file, and a scene that
+  # is not JSON stops the build here.
+  set(zb_packed ${PROJECT_BINARY_DIR}/packaged/scenes/${zb_scene}.json.gz)
+  add_custom_command(OUTPUT ${zb_packed}
+    COMMAND pack_scene ${PROJECT_SOURCE_DIR}/assets/scenes/${zb_scene}.json ${zb_packed}
+    DEPENDS pack_scene ${PROJECT_SOURCE_DIR}/assets/scenes/${zb_scene}.json VERBATIM)
+  list(APPEND zb_packed_scenes ${zb_packed})
 endforeach()
+add_custom_target(packed_scenes ALL DEPENDS ${zb_packed_scenes})
+install(FILES ${zb_packed_scenes} DESTINATION ${CMAKE_INSTALL_DATADIR}/zumbalo/scenes)
 list(JOIN zb_build_list ", " zb_build_list)
 file(WRITE ${PROJECT_BINARY_DIR}/packaged/build.json "{\n  \"scenes\": [${zb_build_list}]\n}\n")
 install(FILES ${PROJECT_BINARY_DIR}/packaged/build.json DESTINATION ${CMAKE_INSTALL_DATADIR}/zumbalo/scenes)

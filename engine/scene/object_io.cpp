@@ -7,16 +7,14 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "engine/core/atomic_file.hpp"
 #include "engine/core/log.hpp"
 #include "engine/meta/ranges.hpp"
+#include "engine/scene/packed_scene.hpp"
 
 namespace engine::scene::detail {
 namespace {
 
 constexpr std::size_t kLineWidth = 100;
-// Scene files are hand-edited text; anything this large is not one.
-constexpr std::size_t kMaxFileBytes = 16u << 20;
 // Objects nested deeper than this are not read; the reader recurses once per level.
 constexpr std::size_t kMaxObjectDepth = 256;
 
@@ -178,16 +176,13 @@ std::optional<ojson> ParseText(const std::string& text, std::string& error) {
 }
 
 std::optional<ojson> ParseFile(const std::string& path, std::string& error) {
-    if (!FileExists(path)) {
-        error = "the file does not exist";
-        return std::nullopt;
-    }
-    std::optional<std::string> text = ReadFile(path, kMaxFileBytes);
-    if (!text) {
-        error = "the file cannot be read";
-        return std::nullopt;
-    }
-    return ParseText(*text, error);
+    std::string packedName;
+    std::optional<std::string> text = ReadSceneText(path, kMaxSceneFileBytes, error, &packedName);
+    if (!text) return std::nullopt;
+    std::optional<ojson> j = ParseText(*text, error);
+    // The readable file's path is the one logged; say which file the bad text came from.
+    if (!j && !packedName.empty()) error = "in its packed form " + packedName + ": " + error;
+    return j;
 }
 
 std::string Format(const ojson& j) {

@@ -1,7 +1,8 @@
 #pragma once
 // The scenes of the build: assets/scenes/build.json lists them by name, in build order (the
-// main scene is index 0), and each is built from assets/scenes/<Name>.json. The world asks this
-// source for a scene's objects when it loads one; see scene_data.hpp for the file form.
+// main scene is index 0), and each is built from assets/scenes/<Name>.json, or as installed from
+// its packed form <Name>.json.gz (packed_scene.hpp). The world asks this source for a scene's
+// objects when it loads one; see scene_data.hpp for the file form.
 #include <memory>
 #include <string>
 #include <vector>
