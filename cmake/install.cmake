@@ -44,7 +44,7 @@ install(FILES ${zb_packed_scenes} DESTINATION ${CMAKE_INSTALL_DATADIR}/zumbalo/s
 list(JOIN zb_build_list ", " zb_build_list)
 file(WRITE ${PROJECT_BINARY_DIR}/packaged/build.json "{\n  \"scenes\": [${zb_build_list}]\n}\n")
 install(FILES ${PROJECT_BINARY_DIR}/packaged/build.json DESTINATION ${CMAKE_INSTALL_DATADIR}/zumbalo/scenes)
-# The first screens' pictures, rasterised at build time (tools/pack_pictures).
+# Every screen's pictures, rasterised at build time (tools/pack_pictures).
 get_property(zb_shipped_pictures GLOBAL PROPERTY ZB_SHIPPED_PICTURES_PACK)
 if(zb_shipped_pictures)
   install(FILES ${zb_shipped_pictures} DESTINATION ${CMAKE_INSTALL_DATADIR}/zumbalo)

@@ -101,7 +101,7 @@ Platform::Platform(World& world, PlatformOptions options) : world_(world), optio
     }
     if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     textures_ = std::make_unique<TextureCache>(renderer_);
-    // The first screens' pictures come rasterised with the assets, for a start with an empty cache.
+    // Every screen's pictures come rasterised with the assets, for a start with an empty cache.
     auto shipped = RasterPack::OpenShipped(paths::AssetsFolder(), ExecutableFolder());
     if (const std::string cache = paths::CacheFolder(); !cache.empty())
         textures_->SetRasterFolder(paths::Join(cache, "pictures"), std::move(shipped));

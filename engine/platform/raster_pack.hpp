@@ -1,6 +1,6 @@
 #pragma once
 // A read-only pack of rasters made when the app is built and installed with its assets, so the
-// first start after an install (or after the picture cache is dropped) reads the first screens'
+// first start after an install (or after the picture cache is dropped) reads every screen's
 // pictures instead of rasterising them. Each entry is a picture cache file's bytes, compressed
 // with zstd and found by the key in its header; the picture cache checks what it reads from the
 // pack as it checks its own files. The pack is read with bounded reads only: a damaged index

@@ -74,7 +74,7 @@ grep -q "assets: $root/usr/share/zumbalo (installed)" "$log" || fail "assets not
   fail "no analytics events in the data folder: $(ls -A "$work/installed/data")"
 empty "$work/installed/cwd" "the folder it was started from"
 empty "$work/installed/home" "the home folder"
-# The first screens' pictures rasterised at build time ship with the assets, where the app reads them.
+# Every screen's pictures rasterised at build time ship with the assets, where the app reads them.
 if [ -e "$(dirname "$built")/pictures.pack" ]; then
   cmp -s "$(dirname "$built")/pictures.pack" "$root/usr/share/zumbalo/pictures.pack" ||
     fail "the package lacks the build's shipped pictures (usr/share/zumbalo/pictures.pack)"
