@@ -1,7 +1,5 @@
 #include "engine/audio/clip_cache.hpp"
 
-#include <sndfile.h>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "engine/audio/al_error.hpp"
+#include "engine/audio/sndfile.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/paths.hpp"
 
@@ -21,7 +20,7 @@ namespace engine::audio {
 namespace {
 
 struct SndFileCloser {
-    void operator()(SNDFILE* f) const { sf_close(f); }
+    void operator()(SNDFILE* f) const { sndfile::Library().close(f); }
 };
 using SndFile = std::unique_ptr<SNDFILE, SndFileCloser>;
 
@@ -76,10 +75,16 @@ std::shared_ptr<ClipData> ClipCache::Load(const std::string& clipPath, const std
         return data;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    const sndfile::Functions& sf = sndfile::Library();
+    if (!sf.usable()) {
+        // Why was logged when the library failed to open; the clip stays silent.
+        ::close(fd);
+        return data;
+    }
     SF_INFO info{};
-    SndFile file(sf_open_fd(fd, SFM_READ, &info, SF_TRUE));
+    SndFile file(sf.open_fd(fd, SFM_READ, &info, SF_TRUE));
     if (!file) {
-        log::Error("audio: cannot open sound clip {}: {}", filePath, sf_strerror(nullptr));
+        log::Error("audio: cannot open sound clip {}: {}", filePath, sf.strerror(nullptr));
         return data;
     }
     if (info.channels != 1 && info.channels != 2) {
@@ -112,14 +117,14 @@ std::shared_ptr<ClipData> ClipCache::Load(const std::string& clipPath, const std
         sf_count_t total = 0;
         while (total < info.frames) {
             const sf_count_t want = std::min<sf_count_t>(4096, info.frames - total);
-            const sf_count_t got = sf_readf_float(file.get(), chunk.data(), want);
+            const sf_count_t got = sf.readf_float(file.get(), chunk.data(), want);
             if (got <= 0) break;
             for (sf_count_t i = 0; i < got * info.channels; ++i)
                 pcm.push_back(ToPcm16(chunk[static_cast<std::size_t>(i)]));
             total += got;
         }
         if (total == 0) {
-            log::Error("audio: sound clip {} could not be decoded: {}", filePath, sf_strerror(file.get()));
+            log::Error("audio: sound clip {} could not be decoded: {}", filePath, sf.strerror(file.get()));
             return data;
         }
         if (total < info.frames)

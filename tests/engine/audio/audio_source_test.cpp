@@ -1,4 +1,5 @@
 #include "engine/audio/openal.hpp"
+#include "engine/audio/sndfile.hpp"
 #include "engine/meta/registry.hpp"
 #include "tests/engine/audio/audio_fixture.hpp"
 
@@ -386,6 +387,39 @@ TEST_F(AudioTest, OpenAlIsOpenedByTheFirstSoundAndNotBefore) {
     EXPECT_TRUE(al::Opened());
     EXPECT_TRUE(audio.mixerOpen());
     EXPECT_GT(Rms(audio.Render(AudioSystem::kLoopbackRate / 5)), 0.05);
+}
+
+TEST_F(AudioTest, LibsndfileIsOpenedByTheFirstClipAndNotBefore) {
+    if (sndfile::Opened()) GTEST_SKIP() << "libsndfile was opened by an earlier test of this process";
+    World world;
+    auto& audio = world.AddSystem<AudioSystem>(AudioOutput::Loopback);
+    world.CreateScene("Test");
+    auto* source = world.CreateObject("Speaker")->AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    source->clip = AudioClip{"tone.wav"};
+    world.Tick(1.0 / 60);
+    audio.Render(480);
+    EXPECT_FALSE(sndfile::Opened());
+
+    source->Play();
+    world.Tick(1.0 / 60);
+    EXPECT_TRUE(sndfile::Opened());
+    EXPECT_GT(Rms(audio.Render(AudioSystem::kLoopbackRate / 5)), 0.05);
+}
+
+TEST_F(AudioTest, AMissingLibsndfileIsOneErrorLine) {
+    const sndfile::Functions none = sndfile::Open("libzb-no-such-sndfile.so.1");
+    EXPECT_FALSE(none.usable());
+    EXPECT_EQ(none.open_fd, nullptr);
+    ASSERT_EQ(lines_.size(), 1u);
+    EXPECT_NE(lines_[0].find("libsndfile could not be opened"), std::string::npos) << lines_[0];
+
+    // A library without the functions is refused the same way, not half used.
+    lines_.clear();
+    const sndfile::Functions wrong = sndfile::Open(al::LibraryName());
+    EXPECT_FALSE(wrong.usable());
+    ASSERT_EQ(lines_.size(), 1u);
+    EXPECT_NE(lines_[0].find("has no sf_open_fd"), std::string::npos) << lines_[0];
 }
 
 }  // namespace
