@@ -71,9 +71,11 @@ Platform::Platform(World& world, PlatformOptions options) : world_(world), optio
         log::Error("SDL video could not start: {}", SDL_GetError());
     }
     if (TTF_Init() != 0) log::Error("SDL_ttf could not start: {}", TTF_GetError());
-    // Before the frame and its pictures are made: fontconfig's configuration and font caches are
-    // read and let go again while little else is held.
-    FontFileLists fontFiles = FontFiles(TextCache::kFontFamily);
+    // The installed face needs no look-up. Otherwise before the frame and its pictures are made:
+    // fontconfig's configuration and font caches are read and let go again while little else is
+    // held.
+    std::optional<FontFileLists> installedFonts = InstalledFontFiles(TextCache::kFontFamily);
+    FontFileLists fontFiles = installedFonts ? std::move(*installedFonts) : FontFiles(TextCache::kFontFamily);
 
     bool openFullScreen = false;
     if (!headless && videoReady_) {

@@ -219,6 +219,28 @@ void NoteComeForward(int) { comeForwardRequested = 1; }
 
 const char* FontconfigLibraryName() { return ZB_FONTCONFIG_LIBRARY; }
 
+namespace {
+// Where Debian puts the app's own face, for a system whose fontconfig cannot say.
+std::string DebianFontFile(bool bold) {
+    return "/usr/share/fonts/truetype/dejavu/DejaVuSans" + std::string(bold ? "-Bold" : "") + ".ttf";
+}
+std::string AssetsFontFile(bool bold) {
+    return paths::Join(paths::AssetsFolder(), "fonts/DejaVuSans" + std::string(bold ? "-Bold" : "") + ".ttf");
+}
+}  // namespace
+
+std::optional<FontFileLists> InstalledFontFiles(const std::string& family) {
+    if (family != "DejaVu Sans") return std::nullopt;
+    FontFileLists lists;
+    lists.lookedUp = false;
+    for (const bool bold : {false, true}) {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(DebianFontFile(bold), error)) return std::nullopt;
+        (bold ? lists.bold : lists.regular) = {DebianFontFile(bold), AssetsFontFile(bold)};
+    }
+    return lists;
+}
+
 FontFileLists FontFiles(const std::string& family) {
     FontFileLists lists;
     const std::array<FontMatch, 2> matches = MatchFont(family);
@@ -227,11 +249,9 @@ FontFileLists FontFiles(const std::string& family) {
         std::vector<std::string>& files = bold ? lists.bold : lists.regular;
         const bool same = !match.file.empty() && SDL_strcasecmp(match.family.c_str(), family.c_str()) == 0;
         if (same) files.push_back(match.file);
-        // Where Debian puts the app's own face, for a system whose fontconfig cannot say.
-        const std::string stem = "DejaVuSans" + std::string(bold ? "-Bold" : "") + ".ttf";
         if (family == "DejaVu Sans") {
-            files.push_back("/usr/share/fonts/truetype/dejavu/" + stem);
-            files.push_back(paths::Join(paths::AssetsFolder(), "fonts/" + stem));
+            files.push_back(DebianFontFile(bold));
+            files.push_back(AssetsFontFile(bold));
         }
         if (!same && !match.file.empty()) files.push_back(match.file);
     }

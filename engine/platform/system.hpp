@@ -1,6 +1,7 @@
 #pragma once
 // What the operating system tells the app: where the program is, the user's folders, the
 // environment and the locale. Every such call lives here, so a port replaces this one file.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,10 +35,16 @@ std::string PrivateFolderIn(const std::string& temporary);
 // Both weights come from one look-up: fontconfig reads all it knows each time it is asked.
 struct FontFileLists {
     std::vector<std::string> regular, bold;
+    // False when fontconfig was not asked: its answer is still to be had if none of these opens.
+    bool lookedUp = true;
 };
 // fontconfig is opened for the look-up and closed after, its own state finished with it unless
 // something else in the process held the library already.
 FontFileLists FontFiles(const std::string& family);
+// The app's own face where Debian installs it, then its copy in the assets folder, without
+// asking fontconfig, which reads every configuration file and font cache to answer (a good part
+// of a start): empty unless both weights are there as files.
+std::optional<FontFileLists> InstalledFontFiles(const std::string& family);
 // The file fontconfig is opened from.
 const char* FontconfigLibraryName();
 

@@ -545,6 +545,13 @@ TTF_Font* TextCache::Font(bool bold, int pixelSize) {
     if (!face.font) {
         for (const std::string& file : FontFilesFor(bold))
             if ((face.font = TTF_OpenFont(file.c_str(), pixelSize))) break;
+        if (!face.font && !fontFiles_->lookedUp) {
+            // The files found without fontconfig do not open: ask it after all.
+            log::Warning("the installed font did not open ({}); fontconfig is asked", TTF_GetError());
+            fontFiles_ = FontFiles(kFontFamily);
+            for (const std::string& file : FontFilesFor(bold))
+                if ((face.font = TTF_OpenFont(file.c_str(), pixelSize))) break;
+        }
         if (!face.font) {
             if (!fontErrorLogged_) log::Error("no font to draw text with: {}", TTF_GetError());
             fontErrorLogged_ = true;

@@ -31,6 +31,21 @@ TEST(FontFiles, TheAppsFaceComesFirstAndAStandInLast) {
     }
 }
 
+TEST(FontFiles, TheInstalledFaceIsFoundWithoutFontconfig) {
+    const bool heldBefore = ::dlopen(FontconfigLibraryName(), RTLD_NOW | RTLD_NOLOAD) != nullptr;
+    const std::optional<FontFileLists> lists = InstalledFontFiles("DejaVu Sans");
+    // fonts-dejavu-core is installed here, where Debian puts it.
+    ASSERT_TRUE(lists);
+    EXPECT_FALSE(lists->lookedUp);
+    EXPECT_EQ(lists->regular.front(), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    EXPECT_EQ(lists->bold.front(), "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+    if (!heldBefore) {
+        EXPECT_EQ(::dlopen(FontconfigLibraryName(), RTLD_NOW | RTLD_NOLOAD), nullptr);
+    }
+    // Another face is only for fontconfig to find.
+    EXPECT_FALSE(InstalledFontFiles("No Such Face Zumbalo"));
+}
+
 TEST(FontFiles, FontconfigIsClosedAfterOrLeftAsSomeoneElseHeldIt) {
     if (::dlopen(FontconfigLibraryName(), RTLD_NOW | RTLD_NOLOAD))
         GTEST_SKIP() << "fontconfig is held by this process already";

@@ -580,6 +580,37 @@ std::vector<Uint32> PixelsOf(SDL_Renderer* renderer, const Texture& t) {
 
 }  // namespace
 
+TEST(TextFaces, FilesFoundWithoutFontconfigThatDoNotOpenAreFollowedByItsAnswer) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(TTF_Init(), 0);
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(frame);
+    ASSERT_NE(renderer, nullptr);
+    {
+        struct Case {
+            bool lookedUp;
+            bool drawn;
+        };
+        for (const Case c : {Case{false, true}, Case{true, false}}) {
+            TextCache texts(renderer);
+            FontFileLists gone;
+            gone.regular = {"/nonexistent/zumbalo/DejaVuSans.ttf"};
+            gone.bold = {"/nonexistent/zumbalo/DejaVuSans-Bold.ttf"};
+            gone.lookedUp = c.lookedUp;
+            texts.UseFontFiles(gone);
+            TextStyle style;
+            style.text = "Juegos";
+            style.pixelSize = 30;
+            // Not looked up yet: fontconfig's answer draws the text. Its answer already: nothing
+            // more to try, and no text rather than a crash.
+            EXPECT_EQ(texts.Get(style) != nullptr, c.drawn) << c.lookedUp;
+        }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(frame);
+    TTF_Quit();
+}
+
 TEST(TextFaces, EverySizeDrawsAsAFaceOpenedAtThatSize) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     ASSERT_EQ(TTF_Init(), 0);
