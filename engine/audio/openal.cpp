@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "engine/core/library_symbol.hpp"
 #include "engine/core/log.hpp"
 
 #ifndef ZB_OPENAL_LIBRARY
@@ -27,9 +28,7 @@ Functions Open() {
     }
     Functions f;
     const char* missing = nullptr;
-#define ZB_OPENAL_RESOLVE(name, type)                                     \
-    f.name = reinterpret_cast<type>(::dlsym(handle, #name));              \
-    if (!f.name && !missing) missing = #name;
+#define ZB_OPENAL_RESOLVE(name, type) ResolveSymbol(handle, f.name, #name, missing);
     ZB_OPENAL_FUNCTIONS(ZB_OPENAL_RESOLVE)
 #undef ZB_OPENAL_RESOLVE
     if (missing) {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "engine/core/library_symbol.hpp"
 #include "engine/core/log.hpp"
 
 #ifndef ZB_SNDFILE_LIBRARY
@@ -15,12 +16,6 @@ namespace engine::audio::sndfile {
 namespace {
 
 std::atomic<bool> opened{false};
-
-template <typename F>
-void Resolve(void* handle, F& to, const char* name, const char*& missing) {
-    to = reinterpret_cast<F>(::dlsym(handle, name));
-    if (!to && !missing) missing = name;
-}
 
 }  // namespace
 
@@ -34,10 +29,10 @@ Functions Open(const std::string& file) {
     }
     Functions f;
     const char* missing = nullptr;
-    Resolve(handle, f.open_fd, "sf_open_fd", missing);
-    Resolve(handle, f.readf_float, "sf_readf_float", missing);
-    Resolve(handle, f.strerror, "sf_strerror", missing);
-    Resolve(handle, f.close, "sf_close", missing);
+    ResolveSymbol(handle, f.open_fd, "sf_open_fd", missing);
+    ResolveSymbol(handle, f.readf_float, "sf_readf_float", missing);
+    ResolveSymbol(handle, f.strerror, "sf_strerror", missing);
+    ResolveSymbol(handle, f.close, "sf_close", missing);
     if (missing) {
         log::Error("audio: {} has no {}; sound clips stay silent", file, missing);
         ::dlclose(handle);

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/core/library_symbol.hpp"
 #include "engine/core/log.hpp"
 
 #ifndef ZB_FONTCONFIG_LIBRARY
@@ -112,7 +113,8 @@ public:
             why_ = why ? why : "not found";
             return;
         }
-#define ZB_FC_RESOLVE(name) Resolve(name, #name);
+        const char* missing = nullptr;
+#define ZB_FC_RESOLVE(name) ResolveSymbol(handle_, name, #name, missing);
         ZB_FC_RESOLVE(FcInitLoadConfigAndFonts)
         ZB_FC_RESOLVE(FcConfigDestroy)
         ZB_FC_RESOLVE(FcPatternCreate)
@@ -126,6 +128,7 @@ public:
         ZB_FC_RESOLVE(FcFontMatch)
         ZB_FC_RESOLVE(FcFini)
 #undef ZB_FC_RESOLVE
+        if (missing) why_ = std::string(missing) + " is missing from " + ZB_FONTCONFIG_LIBRARY;
     }
     ~FontconfigLibrary() {
         if (handle_) ::dlclose(handle_);
@@ -155,12 +158,6 @@ public:
     decltype(&::FcFini) FcFini = nullptr;
 
 private:
-    template <typename F>
-    void Resolve(F& to, const char* name) {
-        to = reinterpret_cast<F>(::dlsym(handle_, name));
-        if (!to && why_.empty()) why_ = std::string(name) + " is missing from " + ZB_FONTCONFIG_LIBRARY;
-    }
-
     void* handle_ = nullptr;
     bool ours_ = false;  // opened here, not already held by the process
     std::string why_;
