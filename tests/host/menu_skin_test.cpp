@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app/aplication_setup.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/platform.hpp"
 #include "host/app.hpp"
+#include "tests/support/drawn_quads.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace {
@@ -27,24 +26,10 @@ FullFrame OverTheWholeFrame(host::App& app, const fs::path& folder, int width, i
     FullFrame found;
     const fs::path list = folder / "draws";
     if (!app.platform().DumpDrawList(list.string())) return found;
-    std::ifstream in(list / "draws.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string kind, id, blend;
-        words >> kind;
-        if (kind != "fill" && kind != "copy") continue;
-        if (kind == "copy") words >> id;
-        words >> blend;
-        int r = 0, g = 0, b = 0, a = 0, sx = 0, sy = 0, sw = 0, sh = 0;
-        float x = 0, y = 0, w = 0, h = 0;
-        words >> r >> g >> b >> a;
-        if (kind == "copy") words >> sx >> sy >> sw >> sh;
-        words >> x >> y >> w >> h;
-        if (words.fail()) continue;
-        if (x > 0 || y > 0 || x + w < static_cast<float>(width) || y + h < static_cast<float>(height)) continue;
-        if (kind == "fill") ++found.fills;
-        else if (blend == "none") ++found.opaqueCopies;
+    for (const testsupport::DrawnQuad& q : testsupport::ReadDrawnFrame(list).quads) {
+        if (!q.read || !q.Covers(width, height)) continue;
+        if (q.kind == "fill") ++found.fills;
+        else if (q.blend == "none") ++found.opaqueCopies;
     }
     return found;
 }

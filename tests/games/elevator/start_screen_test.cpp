@@ -23,6 +23,7 @@
 #include "engine/platform/platform.hpp"
 #include "engine/platform/svg_rasteriser.hpp"
 #include "host/app.hpp"
+#include "tests/support/drawn_quads.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace {
@@ -75,45 +76,27 @@ TEST_P(TheStartScreen, IsNoLayerBlendedOverTheWholeScreenAndNoPictureResampled) 
     const fs::path list = fs::path(folder.path()) / "draws";
     ASSERT_TRUE(app.platform().DumpDrawList(list.string()));
 
-    std::ifstream in(list / "draws.txt");
+    const testsupport::DrawnFrame frame = testsupport::ReadDrawnFrame(list);
     std::map<std::string, std::pair<int, int>> textures;
-    std::string line;
+    for (const auto& [id, file] : frame.textureFiles) {
+        int w = 0, h = 0;
+        ASSERT_TRUE(BmpSize(list / file, w, h)) << file;
+        textures[id] = {w, h};
+    }
     int fullFrame = 0, copies = 0;
     std::set<std::string> opaque;  // the pictures copied without blending
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string kind;
-        words >> kind;
-        if (kind == "texture") {
-            std::string id, file;
-            words >> id >> file;
-            int w = 0, h = 0;
-            ASSERT_TRUE(BmpSize(list / file, w, h)) << file;
-            textures[id] = {w, h};
-            continue;
-        }
-        if (kind != "fill" && kind != "copy") continue;
-        std::string id, blend;
-        if (kind == "copy") words >> id;
-        words >> blend;
-        int r = 0, g = 0, b = 0, a = 0, sx = 0, sy = 0, sw = 0, sh = 0;
-        float x = 0, y = 0, w = 0, h = 0;
-        words >> r >> g >> b >> a;
-        if (kind == "copy") words >> sx >> sy >> sw >> sh;
-        words >> x >> y >> w >> h;
-        ASSERT_FALSE(words.fail()) << line;
-        const bool coversFrame = x <= 0 && y <= 0 && x + w >= static_cast<float>(size.width) &&
-                                 y + h >= static_cast<float>(size.height);
-        if (coversFrame) {
+    for (const testsupport::DrawnQuad& q : frame.quads) {
+        ASSERT_TRUE(q.read) << q.line;
+        if (q.Covers(size.width, size.height)) {
             ++fullFrame;
-            EXPECT_EQ(blend, "none") << "blended over the whole screen: " << line;
+            EXPECT_EQ(q.blend, "none") << "blended over the whole screen: " << q.line;
         }
-        if (kind == "copy" && blend == "none") opaque.insert(id);
-        if (kind == "copy" && sw < 0) {
+        if (q.kind == "copy" && q.blend == "none") opaque.insert(q.texture);
+        if (q.kind == "copy" && q.sw < 0) {
             ++copies;
-            const auto [tw, th] = textures.at(id);
-            EXPECT_FLOAT_EQ(w, static_cast<float>(tw)) << "resampled: " << line;
-            EXPECT_FLOAT_EQ(h, static_cast<float>(th)) << "resampled: " << line;
+            const auto [tw, th] = textures.at(q.texture);
+            EXPECT_FLOAT_EQ(q.w, static_cast<float>(tw)) << "resampled: " << q.line;
+            EXPECT_FLOAT_EQ(q.h, static_cast<float>(th)) << "resampled: " << q.line;
         }
     }
     EXPECT_GE(copies, 10) << "the panel, its pictures and its labels";
